@@ -65,13 +65,22 @@ ABOUT = [
     (24, 152, 224, 16, 0.3, "homepage label"),
 ]
 
+RATES = [
+    (312, 32, 80, 24, 1.0, "update rates"),
+    (356, 0, 44, 18, 0.5, "close button"),
+    (28, 96, 364, 356, 6.0, "rate rows"),
+]
+
 MAIN_TITLE = "Velmora"
 TABLES = {
     "Options": OPTIONS,
     "Unit-Manager": UNIT_MANAGER,
     "Instant Calculator": CALCULATOR,
     "About": ABOUT,
+    "汇率换算": RATES,
 }
+# The General menu: options, unit manager, calculator, currency window, exit.
+GENERAL_MENU_ITEMS = 5
 
 
 def table_for(title):

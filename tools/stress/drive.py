@@ -226,16 +226,18 @@ class Run:
             return self.tray()
         general = self.rng.random() < 0.8
         bx = main.x + (53 if general else 101)
-        item = self.rng.choices([0, 1, 2, 3], [3, 3, 3, 0.0])[0] if general else 0
+        # Options, unit manager, calculator, currency window; exit has its own, rarer action.
+        item = self.rng.choices([0, 1, 2, 3], [3, 3, 3, 2])[0] if general else 0
         self.note(f"menu {'General' if general else 'Help'} item {item}")
-        self.choose(bx, main.y + 36, item, 4 if general else 1)
+        self.choose(bx, main.y + 36, item, actions.GENERAL_MENU_ITEMS if general else 1)
 
     def exit_by_menu(self, wins):
         main = self.main_window(wins)
         if main is None:
             return
-        self.note("menu General item 3 (exit)")
-        self.choose(main.x + 53, main.y + 36, 3, 4)
+        exit_item = actions.GENERAL_MENU_ITEMS - 1
+        self.note(f"menu General item {exit_item} (exit)")
+        self.choose(main.x + 53, main.y + 36, exit_item, actions.GENERAL_MENU_ITEMS)
 
     def choose(self, bx, by, item, items):
         xdo("mousemove", bx, by, "click", 1)

@@ -116,16 +116,18 @@ class Soak:
         xdo("type", "--delay", 20, str(self.rng.randint(1, 99999)))
 
     def open_close(self, item, title):
+        """Opens a window from the options menu, uses it a little and closes it; tells whether the
+        window opened."""
         main = self.main()
         if main is None:
-            return
+            return False
         xdo("mousemove", main.x + 53, main.y + 36, "click", 1)
         time.sleep(0.4)
         popups = [w for w in self.windows() if w.popup]
         if not popups:
-            return
+            return False
         menu = popups[-1]
-        row = menu.h / 4
+        row = menu.h / actions.GENERAL_MENU_ITEMS
         xdo("mousemove", menu.x + menu.w // 2, menu.y + int(row * item + row / 2), "click", 1)
         time.sleep(1.5)
         for w in self.windows():
@@ -139,6 +141,8 @@ class Soak:
                 time.sleep(1.0)
                 self.screen.close_window(w.wid)
                 time.sleep(0.5)
+                return True
+        return False
 
     def quiet(self):
         """Closes whatever is left open so that a sample sees the program at rest."""
@@ -174,12 +178,20 @@ class Soak:
             self.quiet()
             self.record(samples, [sample(self.proc.pid)], 0)
             # Settling, inside the two minutes the judgement leaves out: every page the run types
-            # into is built and both windows have been open once, so that what a first use keeps
-            # for the rest of the run (a page's rows, a window's fonts) is not taken for growth.
+            # into is built and the two windows have taken turns twice, so that what first uses
+            # keep for the rest of the run (a page's rows, a window's fonts, the heap's high-water
+            # mark of the two windows one after the other) is not taken for growth. Measured: the
+            # calculator opened for the first time after the unit manager adds about 0.8 MB once,
+            # later turns add nothing.
             for page in self.pages:
                 self.type_value(page)
-            self.open_close(2, "Instant Calculator")
-            self.open_close(1, "Unit-Manager")
+            for item, title in ((2, "Instant Calculator"), (1, "Unit-Manager")) * 2:
+                for _ in range(3):
+                    if self.open_close(item, title):
+                        break
+                    self.quiet()
+                else:
+                    raise RuntimeError(f"the window {title} did not open")
             self.quiet()
             while True:
                 now = time.monotonic()
