@@ -6,6 +6,7 @@ when, measured from the end of the second minute, memory grows by more than 1 MB
 or threads grow at all. Started by scripts/soak, which provides the display."""
 
 import argparse
+import collections
 import http.server
 import os
 import random
@@ -71,6 +72,8 @@ class Soak:
         self.screen = Screen(os.environ["DISPLAY"])
         self.proc = None
         self.main_id = None
+        self.opened = collections.Counter()
+        self.typed = 0
 
     def start(self, port):
         env = dict(os.environ)
@@ -114,6 +117,7 @@ class Soak:
         xdo("mousemove", main.x + 100, main.y + 86, "click", 1)
         xdo("key", "ctrl+a")
         xdo("type", "--delay", 20, str(self.rng.randint(1, 99999)))
+        self.typed += 1
 
     def open_close(self, item, title):
         """Opens a window from the options menu, uses it a little and closes it; tells whether the
@@ -141,6 +145,7 @@ class Soak:
                 time.sleep(1.0)
                 self.screen.close_window(w.wid)
                 time.sleep(0.5)
+                self.opened[title] += 1
                 return True
         return False
 
@@ -256,7 +261,8 @@ def main():
         soak.stop()
         return 1
     soak.stop()
-    print(f"notice requests served: {NoticeHandler.requests}")
+    print(f"notice requests served: {NoticeHandler.requests}; values typed: {soak.typed}; "
+          + ", ".join(f"{title} opened {n} times" for title, n in sorted(soak.opened.items())))
     problems = judge(samples)
     base = next((s for s in samples if s["minute"] >= 2), samples[-1])
     for label, s in (("start", samples[0]), (f"minute {base['minute']}", base),
