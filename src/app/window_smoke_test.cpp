@@ -154,18 +154,23 @@ class SmokeTest {
                 [this] { Finish(); }, drag_wait_seconds_ * 1000);
       return;
     }
-    // Without a pointer of its own the run presses on the title strip itself.
+    // Without a pointer of its own the run drags the title strip itself: a press, a move with
+    // the button held (the drag goes to the windowing system then), a release.
     QWidget* title = qobject_cast<QWidget*>(FindControl(main_, kTitleLabel).object());
     if (title == nullptr) Fail(QStringLiteral("no title strip"));
     const QPointF local(20, 8);
     const QPointF global = title->mapToGlobal(local);
+    const QPointF step(40, 30);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(title, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, local + step, global + step, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(title, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, local + step, global + step, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(title, &release);
-    if (moves_asked_ == 0) Fail(QStringLiteral("a press on the title strip asked for no move"));
+    if (moves_asked_ == 0) Fail(QStringLiteral("a drag on the title strip asked for no move"));
     Finish();
   }
 

@@ -231,11 +231,13 @@ void SetTrayAvailableForTesting(std::optional<bool> available);
 void ShowTrayIcon(Window* window, const QString& tip);
 void RemoveTrayIcon(Window* window);
 bool TrayIconShown(const Window* window);
-// Hands a drag of the window to the windowing system; to be called while handling a left button
-// down. False where the windowing system cannot move the window (X11 without a window manager):
-// the caller moves it then.
+// Takes over a drag of the window; to be called while handling a left button down. Once the
+// pointer moves with the button held, the drag is handed to the windowing system; where that
+// refuses (X11 without a window manager), the window follows the pointer until the button comes
+// up. A click that does not move starts nothing. False where the window cannot be moved so (no
+// native window yet, or tests that say the windowing system cannot): the caller moves it then.
 bool StartSystemMove(Window* window);
-// Learns of every such request and whether the windowing system took it; for tests and the
+// Learns of every hand-over to the windowing system and whether it took it; for tests and the
 // smoke test. An empty function removes the observer.
 void SetSystemMoveObserver(std::function<void(bool started)> observer);
 // Replaces the windowing system's answer, for tests; std::nullopt asks it again.

@@ -41,6 +41,7 @@ Window::Window(const WindowDesign& design, HandlerTable handlers, Window* owner)
       menus_(std::make_unique<WindowMenus>(*this)),
       background_(std::make_unique<WindowBackground>(*this)),
       drag_(std::make_unique<BackgroundDrag>()) {
+  WatchForSystemMoves();
   setObjectName(FromUtf8(design_.name));
   setWindowTitle(FromUtf8(design_.title));
   QIcon icon;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,6 +181,12 @@ TEST_P(DragTest, WindowFollowsThePointerExactlyUntilTheButtonIsUp) {
   ClickCategoryButton(1);
   TypeInto(2, "5");
   window()->move(100, 200);
+  // A windowing system that cannot move windows (X11 without a window manager): the window's own
+  // drag timer follows the pointer.
+  struct NoSystemMove {
+    NoSystemMove() { SetSystemMoveAvailableForTesting(false); }
+    ~NoSystemMove() { SetSystemMoveAvailableForTesting(std::nullopt); }
+  } no_system_move;
   const QPoint grip = GetParam().grip;
   const QPoint pointer = QPoint(100, 200) + grip;
   QCursor::setPos(pointer);

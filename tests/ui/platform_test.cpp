@@ -64,21 +64,25 @@ class MainWindowDragTest : public MainWindowTest, public ::testing::WithParamInt
 TEST_P(MainWindowDragTest, TheWindowingSystemMovesTheWindowWhereItCan) {
   // State: the main window at (100, 200); the windowing system can move windows (or cannot).
   // Action: left button down on the title strip, the pointer moves by (30, 20).
-  // Expected: the move is asked of the windowing system first; only where it refuses does the
-  // program follow the pointer with its drag timer.
+  // Expected: the move is asked of the windowing system first, once the pointer moves with the
+  // button held; only where it cannot does the program follow the pointer with its drag timer.
   const bool system_moves = GetParam();
   Start(kConfig);
   window()->move(100, 200);
   SystemMoveRecorder recorder(system_moves);
+  QWidget* const title = Widget(window(), "透明标签170");
   const QPoint grip(300, 8);
   QCursor::setPos(window()->mapToGlobal(grip));
-  QTest::mousePress(Widget(window(), "透明标签170"), Qt::LeftButton, {}, grip - QPoint(16, 0));
-  EXPECT_EQ(recorder.answers, std::vector<bool>{system_moves});
+  QTest::mousePress(title, Qt::LeftButton, {}, grip - QPoint(16, 0));
+  EXPECT_EQ(recorder.answers, system_moves ? std::vector<bool>{} : std::vector<bool>{false});
   EXPECT_EQ(TimerInterval(FindControl(window(), kDragTimer)), system_moves ? 0 : 1);
   QCursor::setPos(QCursor::pos() + QPoint(30, 20));
+  QTest::mouseMove(title, grip - QPoint(16, 0) + QPoint(30, 20));
   QTest::qWait(30);
-  EXPECT_EQ(window()->pos(), system_moves ? QPoint(100, 200) : QPoint(130, 220));
-  QTest::mouseRelease(Widget(window(), "透明标签170"), Qt::LeftButton, {}, grip);
+  EXPECT_EQ(recorder.answers, std::vector<bool>{system_moves});
+  // Handed over, the window first catches up with the pointer; the windowing system does the rest.
+  EXPECT_EQ(window()->pos(), QPoint(130, 220));
+  QTest::mouseRelease(title, Qt::LeftButton, {}, grip);
   EXPECT_EQ(TimerInterval(FindControl(window(), kDragTimer)), 0);
 }
 
@@ -105,7 +109,7 @@ TEST_P(SecondaryWindowDragTest, TheWindowingSystemMovesTheWindowWhereItCan) {
   QTest::mousePress(window.data(), Qt::LeftButton, {}, QPoint(150, 100));
   QTest::mouseMove(window.data(), QPoint(190, 130));
   EXPECT_EQ(recorder.answers, std::vector<bool>{system_moves});
-  EXPECT_EQ(window->pos(), system_moves ? QPoint(100, 100) : QPoint(140, 130));
+  EXPECT_EQ(window->pos(), QPoint(140, 130));
   QTest::mouseRelease(window.data(), Qt::LeftButton, {}, QPoint(150, 100));
   delete window.data();
 }
@@ -113,6 +117,81 @@ TEST_P(SecondaryWindowDragTest, TheWindowingSystemMovesTheWindowWhereItCan) {
 INSTANTIATE_TEST_SUITE_P(Answers, SecondaryWindowDragTest, ::testing::Bool(), [](const auto& info) {
   return std::string(info.param ? "SystemMoves" : "ProgramMoves");
 });
+
+// What a press on a draggable background followed by pointer moves does. Moves are offsets from
+// the press; `held` says whether the left button is still down during them.
+struct PointerMoves {
+  const char* name;
+  std::optional<bool> windowing_system_moves;  // nullopt: the platform's own answer
+  std::vector<QPoint> held;
+  std::vector<QPoint> after_release;
+  std::vector<bool> answers;  // hand-overs to the windowing system and its answers
+  QPoint moved_by;
+};
+
+class DeferredSystemMoveTest : public ::testing::TestWithParam<PointerMoves> {};
+
+TEST_P(DeferredSystemMoveTest, OnlyAMoveWithTheButtonHeldMovesTheWindow) {
+  // A drag handed to the windowing system at the button down goes wrong on X11 after a quick click
+  // (a touchpad tap): the window manager gets it after the button is up and then moves the window
+  // with the pointer until the next click. The hand-over waits for a move with the button held.
+  const PointerMoves& c = GetParam();
+  WindowDesign design;
+  design.name = "Draggable";
+  design.width = 300;
+  design.height = 200;
+  design.drag_by_background = true;
+  QPointer<Window> window = LoadWindow(design, {}, nullptr, false);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+  window->move(100, 100);
+  std::vector<bool> answers;
+  SetSystemMoveAvailableForTesting(c.windowing_system_moves);
+  SetSystemMoveObserver([&answers](bool started) { answers.push_back(started); });
+  // The pointer's screen position is fixed by the offsets; a window that moves under it sees it
+  // at another place of its own.
+  const QPoint press(150, 100);
+  const auto local = [&window, press](QPoint offset) {
+    return press + offset - (window->pos() - QPoint(100, 100));
+  };
+  QTest::mousePress(window.data(), Qt::LeftButton, {}, press);
+  for (const QPoint& offset : c.held) QTest::mouseMove(window.data(), local(offset));
+  QTest::mouseRelease(window.data(), Qt::LeftButton, {},
+                      local(c.held.empty() ? QPoint() : c.held.back()));
+  for (const QPoint& offset : c.after_release) QTest::mouseMove(window.data(), local(offset));
+  SetSystemMoveObserver({});
+  SetSystemMoveAvailableForTesting(std::nullopt);
+  EXPECT_EQ(answers, c.answers);
+  EXPECT_EQ(window->pos(), QPoint(100, 100) + c.moved_by);
+  delete window.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeferredSystemMoveTest,
+    ::testing::Values(
+        PointerMoves{"ClickHandsNothingOver", true, {}, {{60, 40}}, {}, {}},
+        PointerMoves{"JitterBelowTheDragDistanceHandsNothingOver",
+                     true,
+                     {{2, 1}, {3, -2}},
+                     {{80, 0}},
+                     {},
+                     {}},
+        // Past the drag distance the window catches up with the pointer and is handed over; the
+        // windowing system (here: nobody) moves it from then on.
+        PointerMoves{
+            "DragIsHandedOverOnce", true, {{5, 0}, {20, 10}, {40, 30}}, {}, {true}, {20, 10}},
+        // Qt's offscreen platform cannot move windows: the window follows the pointer itself
+        // and stops at the button up.
+        PointerMoves{"RefusedDragFollowsThePointerUntilTheButtonUp",
+                     std::nullopt,
+                     {{20, 10}, {40, 30}},
+                     {{90, 90}},
+                     {false},
+                     {40, 30}},
+        PointerMoves{
+            "ClickOnAPlatformThatCannotMoveMovesNothing", std::nullopt, {}, {{50, 50}}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, MenusOpenUnderTheirButtonsWhereverTheButtonsStand) {
   // State: the window at (100, 200), "设置" moved to (300, 30) inside it.

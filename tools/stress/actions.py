@@ -92,6 +92,16 @@ def table_for(title):
     return None
 
 
+def close_button_point(win):
+    """The middle of a known secondary window's own close button (screen coordinates), or None."""
+    if win.title.startswith(MAIN_TITLE):
+        return None
+    for left, top, width, height, _, label in table_for(win.title) or []:
+        if label == "close button":
+            return win.x + left + width // 2, win.y + top + height // 2
+    return None
+
+
 def pick_point(rng, win):
     """A point in the window (screen coordinates) and what it aims at."""
     table = table_for(win.title)

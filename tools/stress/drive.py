@@ -32,6 +32,9 @@ class Run:
         self.rng = random.Random(args.seed)
         self.screen = Screen(os.environ["DISPLAY"])
         self.history = collections.deque(maxlen=50)
+        self.menus_chosen = collections.Counter()
+        self.top_window = None
+        self.top_actions = 0
         self.count = 0
         self.starts = 0
         self.clean_exits = 0
@@ -134,6 +137,26 @@ class Run:
     # -- actions -----------------------------------------------------------------------------
     def note(self, text):
         self.history.append(f"{self.count:6d} {time.monotonic() - self.begin:7.2f}s {text}")
+        if text.startswith("menu "):
+            self.menus_chosen[text] += 1
+
+    def finish_a_long_dialog(self, wins):
+        """A user is done with a secondary window after a while: the one on top has, after 40
+        actions, a growing chance of being closed with its close button. Modal ones (options, unit
+        manager) otherwise keep the main window's menus out of reach for most of a short run."""
+        framed = [w for w in wins if not w.popup]
+        top = framed[-1] if framed else None
+        if top is None or top.wid == self.main_id or top.wid != self.top_window:
+            self.top_window = top.wid if top else None
+            self.top_actions = 0
+            return False
+        self.top_actions += 1
+        point = actions.close_button_point(top)
+        if point is None or self.rng.random() >= (self.top_actions - 40) / 100:
+            return False
+        self.note(f"close '{top.title}' with its close button after {self.top_actions} actions")
+        xdo("mousemove", point[0], point[1], "click", 1)
+        return True
 
     def pick_window(self, wins):
         popups = [w for w in wins if w.popup]
@@ -150,6 +173,8 @@ class Run:
         wins = self.screen.windows(self.proc.pid)
         for w in wins:
             self.seen[w.title.split(" ")[0] if not w.popup else "(pop-up)"] += 1
+        if self.finish_a_long_dialog(wins):
+            return
         kind = self.rng.choices(
             ["click", "menu", "type", "key", "paste", "right", "drag", "tray", "wait", "exit"],
             [40, 8, 14, 16, 4, 4, 3, 2, 2, 0.25])[0]
@@ -198,6 +223,10 @@ class Run:
             x = w.x + self.rng.randint(w.w // 3, w.w * 2 // 3)
             y = w.y + (self.rng.randint(2, 10) if self.rng.random() < 0.5 else w.h - 5)
             dx, dy = self.rng.randint(-200, 200), self.rng.randint(-150, 150)
+            # A user keeps the window on the screen; random drags would walk it off, out of reach.
+            sw, sh = self.screen.size()
+            dx = min(max(w.x + dx, 0), max(0, sw - w.w)) - w.x
+            dy = min(max(w.y + dy, 0), max(0, sh - w.h)) - w.y
             self.note(f"drag '{w.title}' from {x},{y} by {dx},{dy}")
             xdo("mousemove", x, y, "mousedown", 1)
             for step in range(1, 6):
@@ -224,6 +253,7 @@ class Run:
         main = self.main_window(wins)
         if main is None:
             return self.tray()
+        self.bring_forward(wins, main)
         general = self.rng.random() < 0.8
         bx = main.x + (53 if general else 101)
         # Options, unit manager, calculator, currency window; exit has its own, rarer action.
@@ -231,10 +261,20 @@ class Run:
         self.note(f"menu {'General' if general else 'Help'} item {item}")
         self.choose(bx, main.y + 36, item, actions.GENERAL_MENU_ITEMS if general else 1)
 
+    def bring_forward(self, wins, main):
+        """Secondary windows open over the main window's menu buttons; a user brings the main
+        window forward before reaching for them."""
+        framed = [w for w in wins if not w.popup]
+        if framed and framed[-1].wid != main.wid:
+            self.note("bring the main window forward")
+            xdo("windowactivate", main.wid)
+            time.sleep(0.2)
+
     def exit_by_menu(self, wins):
         main = self.main_window(wins)
         if main is None:
             return
+        self.bring_forward(wins, main)
         exit_item = actions.GENERAL_MENU_ITEMS - 1
         self.note(f"menu General item {exit_item} (exit)")
         self.choose(main.x + 53, main.y + 36, exit_item, actions.GENERAL_MENU_ITEMS)
@@ -358,6 +398,9 @@ def main():
           f"{run.starts} starts, {run.clean_exits} clean exits")
     print("windows open, counted before each action: "
           + ", ".join(f"{name or '(untitled)'} {n}" for name, n in run.seen.most_common()))
+    print("menu items chosen: "
+          + (", ".join(f"{name[5:]} {n}" for name, n in sorted(run.menus_chosen.items()))
+             or "none"))
     return status
 
 

@@ -42,6 +42,11 @@ class Screen:
         self.a_clients = self.d.intern_atom("_NET_CLIENT_LIST_STACKING")
         self.ping_serial = 1000
 
+    def size(self):
+        """Width and height of the screen."""
+        screen = self.d.screen()
+        return screen.width_in_pixels, screen.height_in_pixels
+
     # -- windows -----------------------------------------------------------------------------
     def _pid_of(self, w):
         try:

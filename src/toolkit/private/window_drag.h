@@ -7,6 +7,9 @@ class QWidget;
 
 namespace velmora {
 
+// Starts watching the pointer for StartSystemMove (toolkit.h); before the first window is shown.
+void WatchForSystemMoves();
+
 // A window moved by the program while the left button drags its background, where the windowing
 // system does not move it (StartSystemMove in toolkit.h returned false).
 class BackgroundDrag {
