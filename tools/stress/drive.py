@@ -122,6 +122,14 @@ class Run:
             if any(w.popup for w in wins):
                 xdo("key", "Escape")
             others = [w for w in wins if not w.popup and w.wid != self.main_id]
+            questions = [w for w in others if actions.table_for(w.title) is None]
+            if questions and attempt % 2 == 1:
+                # Closing the unit manager with edits not yet applied asks whether to apply them;
+                # closing that question only cancels the close. A user answers it: the button
+                # after the default one (apply) is discard.
+                xdo("key", "Tab", "space")
+                time.sleep(1.0)
+                continue
             for w in others:
                 self.screen.close_window(w.wid)
             if not others or attempt > 6:
