@@ -41,7 +41,6 @@ Window::Window(const WindowDesign& design, HandlerTable handlers, Window* owner)
       menus_(std::make_unique<WindowMenus>(*this)),
       background_(std::make_unique<WindowBackground>(*this)),
       drag_(std::make_unique<BackgroundDrag>()) {
-  WatchForSystemMoves();
   setObjectName(FromUtf8(design_.name));
   setWindowTitle(FromUtf8(design_.title));
   QIcon icon;
@@ -405,6 +404,7 @@ void Window::showEvent(QShowEvent* event) {
 
 void Window::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  NoteLeftButtonDown(event->globalPosition().toPoint());
   if (Raise(this, Event::LeftButtonDown, event->position().toPoint(), event->modifiers().toInt())) {
     return;
   }

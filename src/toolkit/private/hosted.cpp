@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "toolkit/private/window_drag.h"
 #include "toolkit/window.h"
 
 namespace velmora {
@@ -11,6 +12,9 @@ bool Hosted::Raise(QWidget* source, Event event) {
 }
 
 void RaiseMouse(Window* host, QWidget* widget, Event event, QMouseEvent* mouse) {
+  if (event == Event::LeftButtonDown && mouse->button() == Qt::LeftButton) {
+    NoteLeftButtonDown(mouse->globalPosition().toPoint());
+  }
   if (host == nullptr || mouse->button() != Qt::LeftButton ||
       !host->Raise(widget, event, mouse->position().toPoint(), mouse->modifiers().toInt())) {
     mouse->ignore();

@@ -27,34 +27,36 @@ std::optional<bool>& SystemMoveOverride() {
   return available;
 }
 
+QPoint& LastPress() {
+  static QPoint press;
+  return press;
+}
+
 // A drag handed to the windowing system only once the pointer moves with the button still held.
 // Asked at the button down, an X11 window manager may get the request after a quick click's
 // button up (a touchpad tap sends both at once); it then moves the window with the pointer until
-// the next click. A click that does not move hands nothing over.
+// the next click. A click that does not move hands nothing over. Watches the pointer from the
+// button down to the hand-over or the button up, then goes; a child of the window it moves.
 class PendingSystemMove : public QObject {
  public:
-  static PendingSystemMove& Instance() {
-    static auto* const instance = new PendingSystemMove(QCoreApplication::instance());
-    return *instance;
+  PendingSystemMove(Window* window, QPoint press)
+      : QObject(window), window_(window), press_(press), offset_(press - window->pos()) {
+    QCoreApplication::instance()->installEventFilter(this);
   }
 
-  // Called while the left button down is handled: the drag starts where that button went down.
-  void Arm(Window* window) {
-    window_ = window;
-    following_ = false;
-    press_ = last_press_;
-    offset_ = press_ - window->pos();
+  void Finish() {
+    if (finished_) return;
+    finished_ = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    deleteLater();
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      last_press_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-    }
-    if (window_ == nullptr) return QObject::eventFilter(watched, event);
+    if (finished_) return false;
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      window_ = nullptr;
+      Finish();
     } else if (event->type() == QEvent::MouseMove) {
       Moved(*static_cast<QMouseEvent*>(event));
     }
@@ -62,13 +64,9 @@ class PendingSystemMove : public QObject {
   }
 
  private:
-  explicit PendingSystemMove(QObject* parent) : QObject(parent) {
-    QCoreApplication::instance()->installEventFilter(this);
-  }
-
   void Moved(const QMouseEvent& event) {
     if (!event.buttons().testFlag(Qt::LeftButton)) {
-      window_ = nullptr;
+      Finish();
       return;
     }
     const QPoint pointer = event.globalPosition().toPoint();
@@ -86,24 +84,29 @@ class PendingSystemMove : public QObject {
                              : handle != nullptr && handle->startSystemMove();
     if (SystemMoveObserver()) SystemMoveObserver()(started);
     if (started) {
-      window_ = nullptr;
+      Finish();
       return;
     }
     // Refused at the move: the program moves the window until the button comes up.
     following_ = true;
   }
 
-  QPointer<Window> window_;
+  Window* const window_;  // the parent
+  const QPoint press_;
+  const QPoint offset_;
   bool following_ = false;
-  QPoint last_press_;
-  QPoint press_;
-  QPoint offset_;
+  bool finished_ = false;
 };
+
+QPointer<PendingSystemMove>& CurrentMove() {
+  static QPointer<PendingSystemMove> current;
+  return current;
+}
 
 }  // namespace
 
-void WatchForSystemMoves() {
-  PendingSystemMove::Instance();
+void NoteLeftButtonDown(QPoint global_position) {
+  LastPress() = global_position;
 }
 
 void BackgroundDrag::Start(const QWidget& window, QPoint global_position) {
@@ -135,7 +138,8 @@ bool StartSystemMove(Window* window) {
     if (SystemMoveObserver()) SystemMoveObserver()(false);
     return false;
   }
-  PendingSystemMove::Instance().Arm(window);
+  if (CurrentMove()) CurrentMove()->Finish();
+  CurrentMove() = new PendingSystemMove(window, LastPress());
   return true;
 }
 

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace velmora {
 
-// Starts watching the pointer for StartSystemMove (toolkit.h); before the first window is shown.
-void WatchForSystemMoves();
+// Where the left button went down (screen coordinates), for a drag StartSystemMove (toolkit.h)
+// takes over; told before the button down is raised to the handlers.
+void NoteLeftButtonDown(QPoint global_position);
 
 // A window moved by the program while the left button drags its background, where the windowing
 // system does not move it (StartSystemMove in toolkit.h returned false).
