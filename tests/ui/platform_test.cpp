@@ -42,10 +42,11 @@ QWidget* Widget(Window* window, const char* name) {
   return qobject_cast<QWidget*>(FindControl(window, name).object());
 }
 
-// Records every move request handed to the windowing system, whose answer the case fixes.
+// Records every move request handed to the windowing system, whose answer the case fixes
+// (nullopt: the platform's own answer).
 class SystemMoveRecorder {
  public:
-  explicit SystemMoveRecorder(bool answer) {
+  explicit SystemMoveRecorder(std::optional<bool> answer) {
     SetSystemMoveAvailableForTesting(answer);
     SetSystemMoveObserver([this](bool started) { answers.push_back(started); });
   }
@@ -90,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(Answers, MainWindowDragTest, ::testing::Bool(), [](cons
   return std::string(info.param ? "SystemMoves" : "ProgramMoves");
 });
 
+// A 300 x 200 window dragged by its background.
+QPointer<Window> LoadDraggableWindow() {
+  WindowDesign design;
+  design.name = "Draggable";
+  design.width = 300;
+  design.height = 200;
+  design.drag_by_background = true;
+  return LoadWindow(design, {}, nullptr, false);
+}
+
 class SecondaryWindowDragTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SecondaryWindowDragTest, TheWindowingSystemMovesTheWindowWhereItCan) {
@@ -97,12 +108,7 @@ TEST_P(SecondaryWindowDragTest, TheWindowingSystemMovesTheWindowWhereItCan) {
   // Action: left button down on the background, move by (40, 30).
   // Expected: asked of the windowing system first; the program moves it only on a refusal.
   const bool system_moves = GetParam();
-  WindowDesign design;
-  design.name = "Draggable";
-  design.width = 300;
-  design.height = 200;
-  design.drag_by_background = true;
-  QPointer<Window> window = LoadWindow(design, {}, nullptr, false);
+  QPointer<Window> window = LoadDraggableWindow();
   ASSERT_NE(window, nullptr);
   window->move(100, 100);
   SystemMoveRecorder recorder(system_moves);
@@ -136,19 +142,12 @@ TEST_P(DeferredSystemMoveTest, OnlyAMoveWithTheButtonHeldMovesTheWindow) {
   // (a touchpad tap): the window manager gets it after the button is up and then moves the window
   // with the pointer until the next click. The hand-over waits for a move with the button held.
   const PointerMoves& c = GetParam();
-  WindowDesign design;
-  design.name = "Draggable";
-  design.width = 300;
-  design.height = 200;
-  design.drag_by_background = true;
-  QPointer<Window> window = LoadWindow(design, {}, nullptr, false);
+  QPointer<Window> window = LoadDraggableWindow();
   ASSERT_NE(window, nullptr);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
   window->move(100, 100);
-  std::vector<bool> answers;
-  SetSystemMoveAvailableForTesting(c.windowing_system_moves);
-  SetSystemMoveObserver([&answers](bool started) { answers.push_back(started); });
+  SystemMoveRecorder recorder(c.windowing_system_moves);
   // The pointer's screen position is fixed by the offsets; a window that moves under it sees it
   // at another place of its own.
   const QPoint press(150, 100);
@@ -160,9 +159,7 @@ TEST_P(DeferredSystemMoveTest, OnlyAMoveWithTheButtonHeldMovesTheWindow) {
   QTest::mouseRelease(window.data(), Qt::LeftButton, {},
                       local(c.held.empty() ? QPoint() : c.held.back()));
   for (const QPoint& offset : c.after_release) QTest::mouseMove(window.data(), local(offset));
-  SetSystemMoveObserver({});
-  SetSystemMoveAvailableForTesting(std::nullopt);
-  EXPECT_EQ(answers, c.answers);
+  EXPECT_EQ(recorder.answers, c.answers);
   EXPECT_EQ(window->pos(), QPoint(100, 100) + c.moved_by);
   delete window.data();
 }

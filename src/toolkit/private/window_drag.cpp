@@ -70,8 +70,8 @@ class PendingSystemMove : public QObject {
       return;
     }
     const QPoint pointer = event.globalPosition().toPoint();
-    if (following_) {
-      window_->move(pointer - offset_);
+    if (follow_.Dragging()) {
+      follow_.Follow(*window_, event);
       return;
     }
     if ((pointer - press_).manhattanLength() < QApplication::startDragDistance()) return;
@@ -88,13 +88,13 @@ class PendingSystemMove : public QObject {
       return;
     }
     // Refused at the move: the program moves the window until the button comes up.
-    following_ = true;
+    follow_.Start(*window_, pointer);
   }
 
   Window* const window_;  // the parent
   const QPoint press_;
   const QPoint offset_;
-  bool following_ = false;
+  BackgroundDrag follow_;
   bool finished_ = false;
 };
 

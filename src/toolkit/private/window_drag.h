@@ -21,6 +21,7 @@ class BackgroundDrag {
   // ends it.
   void Follow(QWidget& window, const QMouseEvent& event);
   void End() { dragging_ = false; }
+  bool Dragging() const { return dragging_; }
 
  private:
   bool dragging_ = false;
