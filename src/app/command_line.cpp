@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
-#include <cstdlib>
 
 #include "velmora/version.h"
 
@@ -47,10 +46,10 @@ void AddOptions(QCommandLineParser& parser) {
   parser.addOption(window_smoke_test);
 }
 
-[[noreturn]] void Fail(const QString& message) {
-  std::fprintf(stderr, "velmora: %s\nTry 'velmora --help' for more information.\n",
-               qPrintable(message));
-  std::exit(EXIT_FAILURE);
+CommandLine Fail(const QString& message) {
+  CommandLine result;
+  result.fault = message;
+  return result;
 }
 
 }  // namespace
@@ -59,14 +58,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   DescribeProgram();
   QCommandLineParser parser;
   AddOptions(parser);
-  if (!parser.parse(arguments)) Fail(parser.errorText());
+  if (!parser.parse(arguments)) return Fail(parser.errorText());
   if (!parser.positionalArguments().isEmpty()) {
-    Fail(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+    return Fail(
+        QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
   }
   CommandLine result;
   if (parser.isSet(kConfigOption)) {
     const QString file = parser.value(kConfigOption);
-    if (file.isEmpty()) Fail(QStringLiteral("--config needs a file name"));
+    if (file.isEmpty()) return Fail(QStringLiteral("--config needs a file name"));
     result.config = std::filesystem::path(QFile::encodeName(file).toStdString());
   }
   if (parser.isSet(kSmokeTestOption)) {
@@ -74,17 +74,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     result.smoke_test = true;
     result.smoke_test_page = parser.value(kSmokeTestOption).toInt(&ok);
     if (!ok || result.smoke_test_page < 0 || result.smoke_test_page > 32) {
-      Fail(QStringLiteral("--smoke-test takes a page from 1 to 32, or 0"));
+      return Fail(QStringLiteral("--smoke-test takes a page from 1 to 32, or 0"));
     }
   }
   if (parser.isSet(kWindowSmokeTestOption)) {
     bool ok = false;
     result.window_smoke_test = parser.value(kWindowSmokeTestOption).toInt(&ok);
     if (!ok || result.window_smoke_test < 0 || result.window_smoke_test > 600) {
-      Fail(QStringLiteral("--smoke-test-windows takes a number of seconds from 0 to 600"));
+      return Fail(QStringLiteral("--smoke-test-windows takes a number of seconds from 0 to 600"));
     }
   }
   return result;
+}
+
+void ReportCommandLineFault(const QString& fault) {
+  std::fprintf(stderr, "velmora: %s\nTry 'velmora --help' for more information.\n",
+               qPrintable(fault));
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <filesystem>
 
@@ -18,12 +19,19 @@ struct CommandLine {
   // every window and drags the main window (see ScheduleWindowSmokeTest); SECONDS above 0 waits
   // that long for a real drag. Negative when not given.
   int window_smoke_test = -1;
+  // What is wrong with the command line, for standard error; empty when it is sound. A faulty
+  // command line leaves the other fields at their defaults.
+  QString fault;
 };
 
 // --help, --version and the console commands are answered before the window's code is loaded
 // (cli/command_request.h).
 // Reads the command line of the running application (its arguments with the window system's own
-// options taken out). A faulty command line is reported on standard error and ends the process.
+// options taken out). A fault is returned, not acted on: the caller ends the run the usual way, so
+// that the application and its threads are taken down before the process exits.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// Writes a command-line fault to standard error with a pointer to --help.
+void ReportCommandLineFault(const QString& fault);
 
 }  // namespace velmora

@@ -24,7 +24,8 @@ void OnMainWindowDestroyed(ProgramState& state, Window* window);
 
 // Reads the machine's font configuration on a thread of its own, to be started before the
 // application object: the first text drawn then finds it ready instead of reading it while the
-// window is built. The thread ends by itself.
+// window is built. The caller joins it before the application object goes, which takes
+// fontconfig's configuration down.
 std::jthread StartFontWarmUp();
 
 // Qt's own texts (the edit boxes' context menu, the standard buttons of message boxes) follow a

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <memory>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/notices.h"
@@ -16,12 +17,14 @@
 
 namespace {
 
-int RunWindow(int argc, char** argv) {
-  const std::jthread fonts = velmora::StartFontWarmUp();
-  QApplication app(argc, argv);
+int RunApplication() {
   // Lets the desktop match the windows to the installed menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("net.velmora.Velmora"));
   const velmora::CommandLine options = velmora::ParseCommandLine(QApplication::arguments());
+  if (!options.fault.isEmpty()) {
+    velmora::ReportCommandLineFault(options.fault);
+    return 1;
+  }
   // The settings file is chosen once, so that the whole run reads and writes the same file.
   velmora::SetSettingsPath(velmora::PrepareSettingsFile(options.config));
   // The main window decides when the program ends, also while it is hidden.
@@ -37,6 +40,17 @@ int RunWindow(int argc, char** argv) {
     velmora::ScheduleWindowSmokeTest(window, *state, options.window_smoke_test);
   }
   return QApplication::exec();
+}
+
+int RunWindow(int argc, char** argv) {
+  std::jthread fonts = velmora::StartFontWarmUp();
+  QApplication app(argc, argv);
+  const int status = RunApplication();
+  // The application takes fontconfig's configuration down with its font database; a warm-up
+  // still reading it then (a run that ends at once, such as a faulty command line) would race
+  // that and leave a half-built configuration behind.
+  fonts.join();
+  return status;
 }
 
 }  // namespace
