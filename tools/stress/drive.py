@@ -50,7 +50,9 @@ class Run:
     def env(self):
         env = dict(os.environ)
         env.pop("QT_QPA_PLATFORM", None)
-        env["ASAN_OPTIONS"] = "detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=23"
+        env["ASAN_OPTIONS"] = (
+            "detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=23:intercept_tls_get_addr=0"
+        )
         env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
         env["LSAN_OPTIONS"] = f"suppressions={self.args.suppressions}:print_suppressions=0"
         env["VELMORA_NOTICE_SERVER"] = ""
