@@ -1,9 +1,9 @@
 """Keeps the program running for a long while as a user would leave it: notices from a loopback
 server rotating, a value typed every few seconds, the calculator and the unit manager opened and
-closed now and then. Samples resident memory, open descriptors and threads every few seconds, keeps the lowest of each
-minute, and fails
-when, measured from the end of the second minute, memory grows by more than 1 MB or descriptors
-or threads grow at all. Started by scripts/soak, which provides the display."""
+closed now and then. Samples resident memory, open descriptors and threads every few seconds,
+keeps the lowest of each minute, and fails when, measured from the end of the second minute,
+memory grows by more than 1 MB or descriptors or threads grow at all. Started by scripts/soak,
+which provides the display."""
 
 import argparse
 import collections
