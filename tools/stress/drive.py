@@ -125,10 +125,15 @@ class Run:
                 xdo("key", "Escape")
             others = [w for w in wins if not w.popup and w.wid != self.main_id]
             questions = [w for w in others if actions.table_for(w.title) is None]
-            if questions and attempt % 2 == 1:
-                # Closing the unit manager with edits not yet applied asks whether to apply them;
-                # closing that question only cancels the close. A user answers it: the button
-                # after the default one (apply) is discard.
+            if questions and attempt < 8:
+                # A message or question box is answered, not closed: closing the unit manager's
+                # question about edits not yet applied only cancels the close, and the next close
+                # asks again. A user answers it: the button after the default one (apply) is
+                # discard; a message box's only button takes the same keys. The keys go to the
+                # box itself: with another window of the program in front, they would reach a
+                # window the box blocks, which drops them.
+                xdo("windowactivate", questions[-1].wid)
+                time.sleep(0.3)
                 xdo("key", "Tab", "space")
                 time.sleep(1.0)
                 continue
@@ -141,7 +146,11 @@ class Run:
         while self.proc.poll() is None and time.monotonic() < deadline:
             time.sleep(0.2)
         if self.proc.poll() is None:
-            raise Failure("the program did not end when its windows were closed")
+            left = ", ".join(f"'{w.title}'" for w in self.screen.windows(self.proc.pid))
+            answers = self.screen.ping(self.main_id, NOT_ANSWERING) is not None
+            raise Failure("the program did not end when its windows were closed; still open: "
+                          + (left or "none") + ("; it answers pings" if answers
+                                               else "; it does not answer pings"))
         self.ended()
 
     # -- actions -----------------------------------------------------------------------------
