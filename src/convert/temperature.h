@@ -29,4 +29,12 @@ inline constexpr std::array<int, kTemperatureRowCount> kTemperatureWriteOrder = 
 double FromCelsius(TemperatureScale scale, double celsius);
 double ToCelsius(TemperatureScale scale, double value);
 
+// Absolute zero in the scale's own degrees: -273.15 ℃, 0 K, -218.52 °Ré, -459.67 ℉, 0 °R.
+double AbsoluteZero(TemperatureScale scale);
+
+// Whether `value`, in the scale's own degrees, lies below absolute zero and so is no
+// temperature. The comparison is made in the scale itself with a small relative tolerance, so
+// that absolute zero as shown by another row and typed back (-218.52 °Ré) still counts.
+bool BelowAbsoluteZero(TemperatureScale scale, double value);
+
 }  // namespace velmora

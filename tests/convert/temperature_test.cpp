@@ -41,5 +41,41 @@ TEST_P(TemperatureTest, ConvertsBothWays) {
 INSTANTIATE_TEST_SUITE_P(Cases, TemperatureTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ZeroCase {
+  const char* name;
+  TemperatureScale scale;
+  double value;
+  bool below;
+  friend std::ostream& operator<<(std::ostream& os, const ZeroCase& c) { return os << c.name; }
+};
+
+// clang-format off
+const ZeroCase kZeroCases[] = {
+  {"celsius_minus300",      TemperatureScale::Celsius,    -300,      true},
+  {"celsius_zero_itself",   TemperatureScale::Celsius,    -273.15,   false},
+  {"celsius_just_below",    TemperatureScale::Celsius,    -273.16,   true},
+  {"kelvin_zero",           TemperatureScale::Kelvin,     0,         false},
+  {"kelvin_negative",       TemperatureScale::Kelvin,     -0.001,    true},
+  {"reaumur_typed_back",    TemperatureScale::Reaumur,    -218.52,   false},
+  {"reaumur_from_celsius",  TemperatureScale::Reaumur,    FromCelsius(TemperatureScale::Reaumur, -273.15), false},
+  {"reaumur_below",         TemperatureScale::Reaumur,    -218.53,   true},
+  {"fahrenheit_zero",       TemperatureScale::Fahrenheit, -459.67,   false},
+  {"fahrenheit_from_kelvin",TemperatureScale::Fahrenheit, FromCelsius(TemperatureScale::Fahrenheit, ToCelsius(TemperatureScale::Kelvin, 0)), false},
+  {"fahrenheit_below",      TemperatureScale::Fahrenheit, -460,      true},
+  {"rankine_negative",      TemperatureScale::Rankine,    -1,        true},
+  {"rankine_room",          TemperatureScale::Rankine,    530,       false},
+};
+// clang-format on
+
+class AbsoluteZeroTest : public ::testing::TestWithParam<ZeroCase> {};
+
+TEST_P(AbsoluteZeroTest, TellsATemperatureFromNone) {
+  const ZeroCase& c = GetParam();
+  EXPECT_EQ(BelowAbsoluteZero(c.scale, c.value), c.below);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AbsoluteZeroTest, ::testing::ValuesIn(kZeroCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velmora
