@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "app/window_main.h"
 #include "cli/command_request.h"
 #include "cli/console.h"
+#include "cli/terminal.h"
 
 // Where the program's private libraries lie as seen from bin/ in an installation; the build
 // passes it.
@@ -64,30 +66,67 @@ int RunWindow(int argc, char** argv) {
   return 1;
 }
 
+// Whether a window could be shown: a display of X11 or Wayland is named, or the toolkit is asked
+// for a platform that needs none (offscreen, vnc, ...). Without one the toolkit would abort.
+bool HasDisplay(const std::vector<std::string>& arguments) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const bool asked_for_platform = std::any_of(
+      arguments.begin(), arguments.end(),
+      [](const std::string& a) { return a == "-platform" || a.starts_with("-platform="); });
+  if (asked_for_platform) return true;
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string_view named = platform != nullptr ? platform : "";
+  if (!named.empty() && !named.starts_with("xcb") && !named.starts_with("wayland")) return true;
+  if (named.starts_with("xcb")) return set("DISPLAY");
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+  const velmora::Terminal terminal = velmora::Terminal::OfProcess();
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(terminal.Decode(argv[i]));
   const velmora::CommandRequest request = velmora::ReadCommandRequest(arguments);
+  const auto write = [&](std::FILE* stream, std::string_view text) {
+    return Write(stream, terminal.Encode(text));
+  };
   using Kind = velmora::CommandRequest::Kind;
   switch (request.kind) {
     case Kind::kWindow:
+      if (!HasDisplay(arguments)) {
+        write(stderr,
+              terminal.Say("velmora: the window needs a display, and none is set (DISPLAY or "
+                           "WAYLAND_DISPLAY); to convert without one: velmora --convert 5 km mi\n",
+                           "velmora: 窗口需要图形显示，但没有设置（DISPLAY 或 WAYLAND_DISPLAY）；"
+                           "不开窗口换算请用：velmora --convert 5 km mi\n"));
+        return velmora::kConsoleFailure;
+      }
       return RunWindow(argc, argv);
     case Kind::kHelp:
-      return Write(stdout, velmora::HelpText()) ? 0 : velmora::kConsoleFailure;
+      return write(stdout, velmora::HelpText(terminal)) ? 0 : velmora::kConsoleFailure;
     case Kind::kVersion:
-      return Write(stdout, velmora::VersionText()) ? 0 : velmora::kConsoleFailure;
+      return write(stdout, velmora::VersionText()) ? 0 : velmora::kConsoleFailure;
     case Kind::kError:
-      Write(stderr, "velmora: " + request.error + "\n");
+      write(stderr,
+            "velmora: " + std::string(terminal.chinese() ? request.error_chinese : request.error) +
+                terminal.Say(" (see 'velmora --help')\n", "（用法见 'velmora --help'）\n").data());
       return velmora::kConsoleFailure;
+    case Kind::kBatch:
+      return velmora::RunBatch(request, terminal, stdin, stdout, stderr);
     case Kind::kConvert:
     case Kind::kList:
+    case Kind::kDefine:
       break;
   }
-  const velmora::ConsoleResult result = velmora::RunConsoleCommand(request);
-  if (!result.err.empty()) Write(stderr, result.err);
-  if (result.status == 0 && !Write(stdout, result.out)) {
-    Write(stderr, "velmora: the output could not be written\n");
+  const velmora::ConsoleResult result = velmora::RunConsoleCommand(request, terminal);
+  if (!result.err.empty()) write(stderr, result.err);
+  if (result.status == 0 && !write(stdout, result.out)) {
+    write(stderr,
+          terminal.Say("velmora: the output could not be written\n", "velmora: 无法写出结果\n"));
     return velmora::kConsoleFailure;
   }
   return result.status;

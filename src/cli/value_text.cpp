@@ -99,22 +99,70 @@ bool WellFormed(std::string_view text) {
   return !want_operand && depth == 0;
 }
 
+// Whether blanks (ASCII or the ideographic space) stand between two digits or points, which the
+// evaluator would join into one number: "1 2", "1　2", "１ ２".
+bool NumbersSideBySide(std::string_view text) {
+  const auto digit_before = [&](std::size_t end) {
+    if (end == 0) return false;
+    const char c = text[end - 1];
+    if (IsDigit(c) || c == '.') return true;
+    // Full-width digits (U+FF10 to U+FF19) and point (U+FF0E): EF BC 90-99 / 8E.
+    return end >= 3 && text.substr(end - 3, 2) == "\xEF\xBC" &&
+           ((static_cast<unsigned char>(c) >= 0x90 && static_cast<unsigned char>(c) <= 0x99) ||
+            static_cast<unsigned char>(c) == 0x8E);
+  };
+  const auto digit_after = [&](std::size_t start) {
+    if (start >= text.size()) return false;
+    const char c = text[start];
+    if (IsDigit(c) || c == '.') return true;
+    if (text.substr(start, 2) != "\xEF\xBC" || start + 2 >= text.size()) return false;
+    const auto next = static_cast<unsigned char>(text[start + 2]);
+    return (next >= 0x90 && next <= 0x99) || next == 0x8E;
+  };
+  const auto blank_at = [&](std::size_t i) -> std::size_t {
+    if (text[i] == ' ' || text[i] == '\t') return 1;
+    if (text.substr(i, 3) == "\xE3\x80\x80") return 3;  // ideographic space
+    return 0;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t width = blank_at(i);
+    if (width == 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t start = i;
+    while (i < text.size() && blank_at(i) > 0) i += blank_at(i);
+    if (digit_before(start) && digit_after(i)) return true;
+  }
+  return false;
+}
+
+ValueReading Fault(ValueFault fault) {
+  return ValueReading{std::nullopt, fault};
+}
+
 }  // namespace
 
-std::optional<double> ReadValueText(std::string_view text) {
+ValueReading ReadValueText(std::string_view text) {
+  if (NumbersSideBySide(text)) return Fault(ValueFault::kSideBySide);
   const std::string normalised = calc::NormaliseExpression(text);
-  if (normalised.empty()) return std::nullopt;
+  if (normalised.empty()) return Fault(ValueFault::kNotANumber);
   double value = 0.0;
   if (IsPlainNumber(normalised)) {
     value = TextToNumber(normalised);
   } else {
-    if (!WellFormed(normalised)) return std::nullopt;
+    if (!WellFormed(normalised)) return Fault(ValueFault::kNotANumber);
     const std::string result = Evaluate(normalised);
-    if (!IsPlainNumber(result)) return std::nullopt;
+    // A well-formed expression fails only on a divisor of zero (or too close to it to divide by).
+    if (result.empty()) return Fault(ValueFault::kDivisionByZero);
+    if (result == "\xE2\x88\x9E" || result == "-\xE2\x88\x9E")
+      return Fault(ValueFault::kOutOfRange);
+    if (!IsPlainNumber(result)) return Fault(ValueFault::kUndefined);
     value = TextToNumber(result);
   }
-  if (!std::isfinite(value)) return std::nullopt;
-  return value == 0.0 ? 0.0 : value;
+  if (std::isnan(value)) return Fault(ValueFault::kUndefined);
+  if (!std::isfinite(value)) return Fault(ValueFault::kOutOfRange);
+  return ValueReading{value == 0.0 ? 0.0 : value, ValueFault::kNone};
 }
 
 }  // namespace velmora

@@ -40,5 +40,35 @@ TEST(Utf8PrefixTest, NeverCutsInsideACharacter) {
   }
 }
 
+struct EscapeCase {
+  const char* name;
+  std::string_view text;
+  std::string_view shown;
+};
+
+// clang-format off
+constexpr EscapeCase kEscapeCases[] = {
+  {"PlainTextStays",       "千米(km) 5",            "千米(km) 5"},
+  {"EscapeSequence",       "\x1b[31mred",           "\\x1b[31mred"},
+  {"LineBreaksAndTab",     "a\nb\rc\td",            "a\\nb\\rc\\td"},
+  {"BellAndDelete",        "\x07\x7f",               "\\x07\\x7f"},
+  {"NulInside",            std::string_view("a\0b", 3), "a\\x00b"},
+  {"C1Control",            "x\xC2\x9B" "1m",         "x\\u009b1m"},
+  {"BidiOverride",         "a\xE2\x80\xAE" "b",       "a\\u202eb"},
+  {"InvalidByte",          "a\xFF" "b",              "a\xEF\xBF\xBD" "b"},
+  {"LoneContinuation",     "\x80",                   "\xEF\xBF\xBD"},
+  {"TruncatedSequence",    "ab\xE5\x8D",             "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
+  {"OverlongSlash",        "\xC0\xAF",               "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  {"Surrogate",            "\xED\xA0\x80",           "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+  {"FourByteStays",        "𝄞",                      "𝄞"},
+};
+// clang-format on
+
+TEST(EscapeControlsTest, NothingReachesATerminalRaw) {
+  for (const EscapeCase& c : kEscapeCases) {
+    EXPECT_EQ(EscapeControls(c.text), c.shown) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velmora
