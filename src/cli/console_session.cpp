@@ -19,7 +19,6 @@
 #include "settings/settings_location.h"
 #include "text/utf8.h"
 #include "units/category.h"
-#include "units/unit_search.h"
 
 namespace velmora {
 namespace {
@@ -306,8 +305,8 @@ std::variant<std::vector<Answer>, Message> ConsoleSession::Convert(
       case ValueFault::kDivisionByZero:
         return value + Say(" divides by zero", " 除数为零").data();
       case ValueFault::kUndefined:
-        return value + Say(" has no value (a logarithm of zero or of a negative number)",
-                           " 没有值（零或负数的对数）")
+        return value + Say(" has no value (as the tangent of 90 degrees or the logarithm of 0)",
+                           " 没有值（如 90 度的正切或 0 的对数）")
                            .data();
       default:
         return value +
@@ -397,7 +396,7 @@ std::variant<Output, Message> ConsoleSession::List(std::string_view category) {
     for (std::size_t u = 0; u < catalogue_[c].units.size(); ++u) {
       if (Skipped(UnitKey{c, u})) continue;
       const CatalogueUnit& unit = catalogue_[c].units[u];
-      out += label + "\t" + Shown(UnitSymbol(unit.name)) + "\t" + Shown(unit.name) + "\t" +
+      out += label + "\t" + Shown(UnitNameSymbol(unit.name)) + "\t" + Shown(unit.name) + "\t" +
              Shown(unit.factor_text) + "\n";
     }
   }

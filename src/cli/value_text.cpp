@@ -153,8 +153,12 @@ ValueReading ReadValueText(std::string_view text) {
   } else {
     if (!WellFormed(normalised)) return Fault(ValueFault::kNotANumber);
     const std::string result = Evaluate(normalised);
-    // A well-formed expression fails only on a divisor of zero (or too close to it to divide by).
-    if (result.empty()) return Fault(ValueFault::kDivisionByZero);
+    // A well-formed expression fails only on a divisor of zero (or too close to it to divide by),
+    // written or inside a function (tan(90)).
+    if (result.empty()) {
+      return Fault(normalised.find('/') != std::string::npos ? ValueFault::kDivisionByZero
+                                                             : ValueFault::kUndefined);
+    }
     if (result == "\xE2\x88\x9E" || result == "-\xE2\x88\x9E")
       return Fault(ValueFault::kOutOfRange);
     if (!IsPlainNumber(result)) return Fault(ValueFault::kUndefined);

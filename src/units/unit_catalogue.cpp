@@ -30,7 +30,39 @@ struct Bracket {
   std::size_t end = 0;    // just after it
 };
 
+// A name that ends with a bracket holding brackets of its own ("磅每英尺秒(lb/(ft·s))"): the
+// whole of that outer bracket, found by nesting; nothing for any other name.
+Bracket NestedLastBracket(std::string_view name) {
+  const std::string_view trimmed = Trim(name);
+  const auto ends_with = [&](std::string_view close) { return trimmed.ends_with(close); };
+  if (!ends_with(")") && !ends_with("\xEF\xBC\x89")) return Bracket{};
+  int depth = 0;
+  std::size_t i = trimmed.size();
+  while (i > 0) {
+    --i;
+    if (trimmed[i] == ')' || trimmed.substr(i, 3) == "\xEF\xBC\x89") {
+      ++depth;
+    } else if (trimmed[i] == '(' || trimmed.substr(i, 3) == "\xEF\xBC\x88") {
+      if (--depth == 0) break;
+    }
+  }
+  if (depth != 0) return Bracket{};
+  const std::size_t offset = static_cast<std::size_t>(trimmed.data() - name.data());
+  const std::size_t open = offset + i;
+  const std::size_t inner = open + (name[open] == '(' ? 1 : 3);
+  const std::size_t end = offset + trimmed.size();
+  const std::size_t close = end - (name[end - 1] == ')' ? 1 : 3);
+  if (close <= inner || name.substr(inner, close - inner).find_first_of("()") ==
+                            std::string_view::npos) {
+    return Bracket{};  // no nesting: the usual rule below decides
+  }
+  return Bracket{open, inner, close, end};
+}
+
 Bracket LastBracket(std::string_view name) {
+  if (const Bracket nested = NestedLastBracket(name); nested.open != std::string_view::npos) {
+    return nested;
+  }
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> kBrackets = {{
       {"(", ")"}, {"\xEF\xBC\x88", "\xEF\xBC\x89"},  // （ ）
   }};
@@ -73,6 +105,12 @@ std::vector<std::string_view> Symbols(std::string_view name) {
 }
 
 }  // namespace
+
+std::string UnitNameSymbol(std::string_view name) {
+  const Bracket bracket = LastBracket(name);
+  if (bracket.open == std::string_view::npos) return {};
+  return std::string(Trim(name.substr(bracket.inner, bracket.close - bracket.inner)));
+}
 
 std::vector<std::string> UnitNameForms(std::string_view name) {
   std::vector<std::string> forms;

@@ -32,6 +32,10 @@ std::vector<CatalogueCategory> ReadUnitCatalogue(const SettingsSnapshot& setting
 // text between commas: "at，kgf/cm2" gives "at" and "kgf/cm2"), blanks around each trimmed.
 std::vector<std::string> UnitNameForms(std::string_view name);
 
+// The text in a name's last pair of brackets, blanks trimmed ("lb/(ft·s)" for
+// "磅每英尺秒(lb/(ft·s))"); empty when there is none.
+std::string UnitNameSymbol(std::string_view name);
+
 // The name without its last bracketed part, blanks trimmed; the whole name when it has none.
 std::string BareUnitName(std::string_view name);
 

@@ -172,9 +172,9 @@ class ConversionTest(ConsoleTestCase):
 
     def test_names_symbols_and_case(self):
         # State: "Gal" is the symbol of 伽 (acceleration); "gal" that of two gallons (volume).
-        # Expected: the exact case wins; other case is matched only when nothing matches exactly.
+        # Expected: the exact case wins; another case is never taken for it (see CaseTest).
         self.assertEqual(self.converted("1", "Gal", "mGal"), [("1000", "毫伽(mGal)")])
-        self.assertEqual(self.converted("1", "KM", "M"), [("1000", "米(m)")])
+        self.assertEqual(self.converted("1", "km", "m"), [("1000", "米(m)")])
         self.assertEqual(self.converted("1", " 千米(km) ", "米(m)"), [("1000", "米(m)")])
         # "J" is in both work and energy; kWh only in energy, which therefore holds both.
         self.assertEqual(self.converted("1", "J", "kWh")[0][1], "千瓦时(kWh)")
@@ -209,6 +209,8 @@ class TemperatureTest(ConsoleTestCase):
     def test_formulas_between_every_pair(self):
         for source in range(5):
             for value in ("100", "-40", "0", "36.6"):
+                if source in (1, 4) and value.startswith("-"):
+                    continue  # below absolute zero: see test_below_absolute_zero
                 with self.subTest(source=self.SCALES[source], value=value):
                     lines = self.converted(value, self.SCALES[source])
                     others = [i for i in range(5) if i != source]
@@ -228,6 +230,19 @@ class TemperatureTest(ConsoleTestCase):
                          [("373.15", "开尔文(K)"), ("80", "列氏度(°Ré)"), ("212", "华氏度(℉)"),
                           ("671.67", "兰氏度(°R)")])
         self.assertEqual(self.converted("-40", "℉", "℃"), [("-40", "摄氏度(℃)")])
+
+    def test_below_absolute_zero(self):
+        # Expected: no temperature below absolute zero converts; absolute zero itself, also as
+        # another scale writes it, does.
+        for value, unit in (("-300", "℃"), ("-0.001", "K"), ("-218.53", "°Ré"), ("-460", "℉"),
+                            ("-1", "°R"), ("-273.15-1", "℃")):
+            with self.subTest(value=value, unit=unit):
+                self.assertIn("below absolute zero", self.failed("--convert", value, unit, "K"))
+        for value, unit in (("-273.15", "℃"), ("0", "K"), ("-218.52", "°Ré"), ("-459.67", "℉"),
+                            ("0", "°R")):
+            with self.subTest(value=value, unit=unit):
+                number, _ = self.converted(value, unit, "K")[0]
+                self.assertLess(abs(float(number)), 1e-9)
 
 
 class ExpressionTest(ConsoleTestCase):
@@ -256,8 +271,14 @@ class ErrorTest(ConsoleTestCase):
             (["--convert", "1", "J", "kJ", "--category", "长度"], ["unknown unit 'J'"]),
             (["--convert", "1", "J", "--category", "no such"], ["unknown category 'no such'"]),
             (["--convert", "5x", "m", "km"], ["'5x' is not a number"]),
-            (["--convert", "1/0", "m"], ["'1/0' is not a number"]),
-            (["--convert", "tan(90)", "m"], ["not a number"]),
+            (["--convert", "1/0", "m"], ["'1/0' divides by zero"]),
+            (["--convert", "2/(3-3)", "m"], ["divides by zero"]),
+            (["--convert", "tan(90)", "m"], ["has no value"]),
+            (["--convert", "ln(0-1)", "m"], ["has no value"]),
+            (["--convert", "1e400", "m"], ["'1e400' is out of range"]),
+            (["--convert", "2^5000", "m"], ["out of range"]),
+            (["--convert", "1 2", "m"], ["'1 2' is not a number", "side by side"]),
+            (["--convert", "1.5 　2", "m"], ["side by side"]),
             (["--convert", "2**3", "m"], ["not a number"]),
             (["--convert", "(1+2", "m"], ["not a number"]),
             (["--convert", "1.2.3", "m"], ["not a number"]),
@@ -272,6 +293,13 @@ class ErrorTest(ConsoleTestCase):
             (["--list", "汽车"], ["unknown category '汽车'"]),
             (["--list", "33"], ["unknown category '33'"]),
             (["--list", "--config"], ["--config needs a file name"]),
+            (["--conver", "5", "km"], ["unknown option '--conver'", "velmora --help"]),
+            (["--list=1"], ["unknown option '--list=1'", "velmora --help"]),
+            (["--terse", "--list"], ["--terse works only"]),
+            (["--define"], ["--define needs a unit"]),
+            (["--define", "m", "km"], ["one unit"]),
+            (["--batch", "5"], ["standard input"]),
+            (["--convert", "5", "m", "--smoke-test", "1"], ["option of the window"]),
         ]
         for args, parts in cases:
             with self.subTest(args=args):
@@ -283,6 +311,302 @@ class ErrorTest(ConsoleTestCase):
         message = self.failed("--convert", "1", "m3x")
         matches = message.split("close matches: ", 1)[1].split(", ")
         self.assertTrue(1 <= len(matches) <= 5, message)
+
+
+class CaseTest(ConsoleTestCase):
+    def test_a_symbol_is_never_replaced_by_another(self):
+        # State: SI prefixes and bit/byte differ only by case.  Expected: a symbol that no unit
+        # has exactly is an error naming the units it would be in another case, never an answer.
+        cases = [("Mg", "kg", "did you mean 'mg' (毫克, 质量)?"),
+                 ("Pa", "mPa", "'mPa'; did you mean 'MPa' (兆帕, 压强)?"),
+                 ("Pm", "m", "'pm' (皮米, 长度)"),
+                 ("Mm", "m", "'mm' (毫米, 长度)"),
+                 ("Gb", "MB", "'GB' (计算机容量)"),
+                 ("Mb", "MB", "'MB' (计算机容量)"),
+                 ("kb", "MB", "'kB' (计算机容量)"),
+                 ("KM", "m", "'km' (千米, 长度)"),
+                 ("MIB", "MB", "'MiB' (计算机容量)")]
+        for source, target, part in cases:
+            with self.subTest(source=source, target=target):
+                message = self.failed("--convert", "1", source, target)
+                self.assertIn("unknown unit", message)
+                self.assertIn(part, message)
+
+    def test_latin_names_match_as_typed(self):
+        self.assertIn("unknown unit 'gb'", self.failed("--convert", "1", "gb", "MB"))
+        self.assertEqual(self.converted("1", "GB", "MB"), [("1000", "MB(10^6字节)")])
+        self.assertEqual(self.converted("1", "Mbit", "kbit"), [("1000", "千比特(kbit)")])
+
+
+class VariantTest(ConsoleTestCase):
+    def test_typed_variants_find_the_stored_unit(self):
+        cases = [("1", "µm", "m", "1e-06"), ("1", "um", "m", "1e-06"), ("1", "ug", "mg", "0.001"),
+                 ("1", "uL", "mL", "0.001"), ("1", "us", "ms", "0.001"),
+                 ("100", "°C", "K", "373.15"), ("100", "degC", "degF", "212"),
+                 ("32", "°F", "℃", "0"), ("1", "N*m", "J", "1"), ("1", "N.m", "J", "1"),
+                 ("1", "kW*h", "kJ", "3600"), ("1", "m^2", "cm2", "10000"),
+                 ("1", "m²", "dm2", "100"), ("1", "m^3", "L", "1000"), ("1", "m³", "L", "1000"),
+                 ("1", "km^2", "m^2", "1000000"), ("1", "Pa*s", "cP", "1000")]
+        for value, source, target, number in cases:
+            with self.subTest(source=source, target=target):
+                self.assertEqual(self.converted(value, source, target)[0][0], number)
+
+    def test_a_variant_never_changes_case(self):
+        # "UM" is neither μm nor um; "DEGC" is not degC.
+        for name in ("UM", "DEGC", "n*M"):
+            with self.subTest(name=name):
+                self.assertIn("unknown unit", self.failed("--convert", "1", name))
+
+    def test_a_variant_naming_two_units_is_not_chosen(self):
+        # State: a user's category holds both "a·b" and "a*b" spelled out.  Expected: the exact
+        # spellings answer; "a.b", which normalises to both, is a question back.
+        own = self.folder / "own.dat"
+        own.write_bytes("[按钮的命名]\nunit21=试\n[unit21]\n1002=一(a·b),1\n1003=二(a*b),2\n"
+                        "1004=三(c),3\n".encode("gb18030"))
+        self.assertEqual(self.converted("1", "a*b", "c", config=own), [("1.5", "三(c)")])
+        message = self.failed("--convert", "1", "a.b", "c", config=own)
+        self.assertIn("did you mean", message)
+        self.assertIn("一(a·b)", message)
+        self.assertIn("二(a*b)", message)
+
+
+class ConfigurationTest(ConsoleTestCase):
+    def test_a_settings_file_that_cannot_serve_is_named(self):
+        empty = self.folder / "empty.dat"
+        empty.write_bytes(b"")
+        damaged = self.folder / "damaged.dat"
+        damaged.write_bytes(bytes(range(256)) * 64)
+        no_units = self.folder / "general.dat"
+        no_units.write_bytes("[通用设置]\n小数保留位数=6\n".encode("gb18030"))
+        cases = [(self.folder / "missing.dat", "no such file"), (self.folder, "folder"),
+                 (empty, "holds no units"), (damaged, "holds no units"),
+                 (no_units, "holds no units"), (Path("/dev/null"), "not a regular file")]
+        for file, reason in cases:
+            for args in (["--convert", "1", "km", "m"], ["--list"], ["--define", "km"]):
+                with self.subTest(file=file.name, args=args[0]):
+                    message = self.failed(*args, config=file)
+                    self.assertIn(str(file), message)
+                    self.assertIn(reason, message)
+        self.assertFalse((self.folder / "missing.dat").exists())
+
+    @unittest.skipIf(os.geteuid() == 0 and not (shutil.which("runuser") or
+                                                os.path.exists("/usr/sbin/runuser")),
+                     "needs runuser as root")
+    def test_an_unreadable_file_is_named(self):
+        locked = self.folder / "locked.dat"
+        shutil.copyfile(self.config, locked)
+        locked.chmod(0)
+        if os.geteuid() == 0:
+            self.folder.chmod(0o755)
+            runuser = shutil.which("runuser") or "/usr/sbin/runuser"
+            done = subprocess.run([runuser, "-u", "nobody", "--", PROGRAM, "--config",
+                                   str(locked), "--list"], capture_output=True, timeout=30,
+                                  env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"})
+        else:
+            done = self.run_program("--list", config=locked)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("permission denied", done.stderr.decode())
+        self.assertEqual(done.stdout, b"")
+
+    def test_without_a_users_file_the_installed_one_is_read_and_nothing_written(self):
+        # State: a copy of the program alone (no portable file), share/velmora/config.dat of its
+        # installation, no per-user file yet.  Expected: answers from the installed file; the
+        # per-user folder stays empty (only a window run makes the user's copy).
+        program = self.folder / "inst/bin/velmora"
+        program.parent.mkdir(parents=True)
+        shutil.copy(PROGRAM, program)
+        shipped = self.folder / "inst/share/velmora/config.dat"
+        shipped.parent.mkdir(parents=True)
+        shutil.copyfile(SHIPPED, shipped)
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        environment.update(HOME=str(self.folder), XDG_CONFIG_HOME=str(self.folder / "xdg"))
+        done = subprocess.run([str(program), "--convert", "5", "km", "mi"], env=environment,
+                              capture_output=True, timeout=30)
+        self.assertEqual((done.returncode, done.stdout.decode()), (0, "3.10685596118667 英里(mi)\n"),
+                         done.stderr.decode())
+        self.assertFalse((self.folder / "xdg").exists())
+
+    def test_a_unit_with_a_bad_factor_is_skipped_with_a_warning(self):
+        own = self.folder / "own.dat"
+        own.write_bytes("[按钮的命名]\nunit21=试\n[unit21]\n1002=甲(a),1\n1003=乙(b),0\n"
+                        "1004=丙(c),-2\n1005=丁(d),inf\n1006=戊(e),4\n".encode("gb18030"))
+        done = self.run_program("--convert", "1", "a", config=own)
+        self.assertEqual((done.returncode, done.stdout.decode()), (0, "4 戊(e)\n"))
+        warnings = done.stderr.decode().splitlines()
+        self.assertEqual(len(warnings), 3, warnings)
+        for name, warning in zip(("乙(b)", "丙(c)", "丁(d)"), warnings):
+            self.assertRegex(warning, f"^velmora: warning: skipped '{re.escape(name)}'")
+        self.assertIn("no usable factor", self.failed("--convert", "1", "a", "b", config=own))
+
+
+class HostileInputTest(ConsoleTestCase):
+    def test_arguments_are_never_echoed_raw(self):
+        for text in ("\x1b[2J\x1b]0;pwned\x07", "a\nb", "\x9b31m", "a\u202eb"):
+            for args in (["--convert", "1", text], ["--convert", text, "m"], ["--list", text],
+                         [text]):
+                with self.subTest(text=text, args=args):
+                    done = self.run_program(*args)
+                    self.assertEqual(done.returncode, 2)
+                    err = done.stderr
+                    self.assertEqual(err.count(b"\n"), 1, err)
+                    self.assertNotIn(b"\x1b", err)
+                    self.assertNotIn(b"\x07", err)
+                    self.assertNotIn("\x9b".encode(), err)
+                    self.assertNotIn("\u202e".encode(), err)
+        # Invalid UTF-8 arrives as bytes and leaves as U+FFFD.
+        done = self.run_program("--convert", "1", os.fsdecode(b"k\xffm"))
+        self.assertIn("unknown unit 'k\ufffdm'", done.stderr.decode())
+
+    def test_arguments_of_a_mebibyte_are_answered(self):
+        # A hang here is caught by the run's time-out, not a stopwatch.
+        for filler in ("a", "千", "m", "1", "(", "km"):
+            # One argument holds at most 128 KiB (MAX_ARG_STRLEN); --batch takes a line of 1 MiB.
+            text = filler * ((127 << 10) // len(filler.encode()))
+            with self.subTest(filler=filler):
+                for args in (["--convert", "1", text], ["--convert", text, "m"]):
+                    done = self.run_program(*args)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertLess(len(done.stderr), 2000)
+
+
+class WithoutOptionTest(ConsoleTestCase):
+    def test_nothing_aborts_without_a_display(self):
+        for args in ([], ["--conver"], ["--list=1"], ["5", "km", "mi"], ["--config", "x.dat"],
+                     ["-platform"]):
+            with self.subTest(args=args):
+                done = self.run_program(*args, config=False)
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertEqual(done.stderr.decode().count("\n"), 1, done.stderr)
+                self.assertIn("velmora", done.stderr.decode())
+        done = self.run_program(config=False)
+        self.assertIn("display", done.stderr.decode())
+        self.assertIn("--convert", done.stderr.decode())
+
+
+class BatchTest(ConsoleTestCase):
+    def batch(self, text, *args, config=None):
+        done = subprocess.run([PROGRAM, "--config", str(config or self.config), "--batch", *args],
+                              input=text.encode(), capture_output=True, timeout=60,
+                              env=self.environment())
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def environment(self):
+        environment = {key: value for key, value in os.environ.items()
+                       if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        environment.update(HOME=str(self.folder), XDG_CONFIG_HOME=str(self.folder / "xdg"))
+        return environment
+
+    def test_one_line_out_for_every_line_in(self):
+        text = ("5 km mi\n"
+                "1 mi m km ft\n"
+                "1 Mg kg\n"
+                "\n"
+                "1 '短吨力(2000 lbf)' N\n"
+                "2(3+4) m cm\r\n"
+                "1 2 m\n"
+                "'1 2' m\n"
+                "-40 ℉ ℃\n"
+                "5\n"
+                "1 \"x\n"
+                "100 ℃")
+        status, out, err = self.batch(text)
+        self.assertEqual(status, 2)
+        lines = out.split("\n")
+        self.assertEqual(lines[-1], "")
+        self.assertEqual(lines[:-1], ["3.10685596118667 英里(mi)",
+                                      "1609.344 米(m)\t1.609344 千米(km)\t5280 英尺(ft)",
+                                      "", "", "8896.443230521 牛(N)", "1400 厘米(cm)",
+                                      "", "", "-40 摄氏度(℃)", "", "",
+                                      "373.15 开尔文(K)\t80 列氏度(°Ré)\t212 华氏度(℉)\t671.67 兰氏度(°R)"])
+        failures = err.splitlines()
+        self.assertEqual([line.split(":")[1].strip() for line in failures],
+                         ["line 3", "line 7", "line 8", "line 10", "line 11"])
+        self.assertIn("did you mean 'mg'", failures[0])
+        self.assertIn("unknown unit '2'", failures[1])
+        self.assertIn("side by side", failures[2])
+
+    def test_terse_and_a_clean_run(self):
+        status, out, err = self.batch("5 km mi\n1 h min s\n", "-t")
+        self.assertEqual((status, out, err), (0, "3.10685596118667\n60\t3600\n", ""))
+        self.assertEqual(self.batch(""), (0, "", ""))
+
+    def test_answers_as_a_coprocess(self):
+        # Expected: each answer arrives before the next query is written.
+        process = subprocess.Popen([PROGRAM, "--config", str(self.config), "--batch"],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   env=self.environment())
+        try:
+            for query, answer in (("1 m cm", "100 厘米(cm)"), ("2 kg g", "2000 克(g)")):
+                process.stdin.write(query.encode() + b"\n")
+                process.stdin.flush()
+                self.assertEqual(process.stdout.readline().decode(), answer + "\n")
+            process.stdin.close()
+            self.assertEqual(process.wait(timeout=30), 0)
+        finally:
+            process.kill()
+            process.stdout.close()
+
+    def test_many_lines_and_a_long_one(self):
+        queries = "".join(f"{i} m km\n" for i in range(20000))
+        long_line = "1 " + "x" * (1 << 20) + "\n"
+        status, out, err = self.batch(queries + long_line + "3 m km\n")
+        lines = out.split("\n")
+        self.assertEqual(len(lines), 20003)
+        self.assertEqual(lines[12345], "12.345 千米(km)")
+        self.assertEqual(lines[20000:], ["", "0.003 千米(km)", ""])
+        self.assertEqual(status, 2)
+        self.assertIn("line 20001: unknown unit", err)
+
+
+class TerseAndDefineTest(ConsoleTestCase):
+    def test_terse(self):
+        for args in (["-t"], ["--terse"]):
+            done = self.run_program("--convert", "1", "mi", "m", "ft", *args)
+            self.assertEqual((done.returncode, done.stdout.decode()), (0, "1609.344\n5280\n"))
+
+    def test_define(self):
+        cases = [("mi", [], "1 英里(mi) = 1609.344 米(m)\ncategory: 长度\n"),
+                 ("m", [], "1 米(m) = 1 米(m)\ncategory: 长度\n"),
+                 ("kWh", [], "1 千瓦时(kWh) = 3600000 焦(J)\ncategory: 能\n"),
+                 ("℉", [], "1 华氏度(℉) = -17.2222222222222 摄氏度(℃)\ncategory: 温度\n"),
+                 ("mi", ["-t"], "1609.344\n"),
+                 ("J", ["--category", "work"], "1 焦(J) = 1 焦(J)\ncategory: 功\n")]
+        for unit, args, expected in cases:
+            with self.subTest(unit=unit, args=args):
+                done = self.run_program("--define", unit, *args)
+                self.assertEqual((done.returncode, done.stdout.decode()), (0, expected),
+                                 done.stderr)
+        self.assertIn("ambiguous", self.failed("--define", "J"))
+        self.assertIn("did you mean", self.failed("--define", "Mg"))
+
+
+class LocaleTest(ConsoleTestCase):
+    @unittest.skipUnless(any(name.lower().replace("-", "") in ("zh_cn.gb18030",)
+                             for name in subprocess.run(["locale", "-a"], capture_output=True,
+                                                        text=True).stdout.split()),
+                         "the zh_CN.GB18030 locale is not generated (scripts/setup-deps does it)")
+    def test_a_gb18030_terminal(self):
+        environment = {"LC_ALL": "zh_CN.GB18030"}
+        done = self.run_program("--convert", "3".encode("gb18030").decode(),
+                                os.fsdecode("千米".encode("gb18030")), "mi", env=environment)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, "1.864113576712 英里(mi)\n".encode("gb18030"))
+        done = self.run_program("--convert", "1", "Mg", env=environment)
+        self.assertEqual(done.stderr.decode("gb18030"),
+                         "velmora: 未知单位 'Mg'；是否指 'mg'（毫克，质量）？\n")
+
+    def test_messages_follow_the_language(self):
+        for locale, text in (("zh_CN.UTF-8", "未知单位"), ("C.UTF-8", "unknown unit"),
+                             ("de_DE.UTF-8", "unknown unit"), ("C", "unknown unit")):
+            with self.subTest(locale=locale):
+                done = self.run_program("--convert", "1", "zzz", env={"LC_ALL": locale})
+                self.assertIn(text, done.stderr.decode())
+        done = self.run_program("--help", env={"LC_ALL": "zh_CN.UTF-8"}, config=False)
+        self.assertIn("用法", done.stdout.decode())
+        # The C locale writes UTF-8, and numbers never follow the locale.
+        done = self.run_program("--convert", "1.5", "km", "m", env={"LC_ALL": "de_DE.UTF-8"})
+        self.assertEqual(done.stdout.decode(), "1500 米(m)\n")
 
 
 class OwnCategoryTest(ConsoleTestCase):
@@ -301,7 +625,9 @@ class OwnCategoryTest(ConsoleTestCase):
         self.assertEqual(self.converted("1", "跨", "脚(foot)", config=self.own),
                          [("4.5", "脚(foot)")])
         done = self.run_program("--list", "步伐", config=self.own)
-        self.assertEqual(done.stdout.decode(), "21 步伐\n  步(step)\n  跨(stride)\n  脚(foot)\n")
+        self.assertEqual(done.stdout.decode(),
+                         "category\tsymbol\tname\tfactor\n步伐\tstep\t步(step)\t1\n"
+                         "步伐\tstride\t跨(stride)\t0.5\n步伐\tfoot\t脚(foot)\t2.25\n")
         # The shipped file knows none of it.
         self.assertIn("unknown unit 'step'", self.failed("--convert", "3", "step"))
 
@@ -314,20 +640,41 @@ class OwnCategoryTest(ConsoleTestCase):
 
 
 class ListTest(ConsoleTestCase):
-    def test_all_categories_with_their_units(self):
-        done = self.run_program("--list")
-        self.assertEqual(done.returncode, 0)
-        lines = done.stdout.decode().splitlines()
-        headers = [line for line in lines if not line.startswith("  ")]
-        self.assertEqual(headers, [f"{page} {self.captions[page]}" for page in range(1, 33)])
-        self.assertEqual(len(lines) - 32, sum(len(units) for units in self.units.values()))
+    HEADER = "category\tsymbol\tname\tfactor"
 
-    def test_one_category_named_three_ways(self):
-        expected = "4 温度\n" + "".join(f"  {name}\n" for name, _ in self.units[4])
-        for name in ("4", "温度", "unit4"):
+    def test_every_unit_in_columns(self):
+        # Expected: a header, then one line per stored unit with its factor text as stored; no
+        # line for the twelve empty categories.
+        done = self.run_program("--list")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(lines[0], self.HEADER)
+        expected = []
+        for page in range(1, 33):
+            for name, factor in self.units.get(page, []):
+                symbol = re.search(r"[(（]((?:[^()（）]|\([^()]*\))*)[)）]\s*$", name)
+                expected.append([self.captions[page], symbol.group(1) if symbol else "", name,
+                                 factor.strip()])
+        self.assertEqual([line.split("\t") for line in lines[1:]], expected)
+
+    def test_one_category_named_four_ways(self):
+        expected = self.HEADER + "\n" + "".join(
+            f"温度\t{name[name.index('(') + 1:-1]}\t{name}\t{factor}\n"
+            for name, factor in self.units[4])
+        for name in ("4", "温度", "unit4", "Temperature"):
             with self.subTest(name=name):
                 done = self.run_program("--list", name)
                 self.assertEqual((done.returncode, done.stdout.decode()), (0, expected))
+
+    def test_english_category_names(self):
+        for english, page in (("length", 1), ("mass", 5), ("kinematic-viscosity", 15),
+                              ("Dynamic Viscosity", 16), ("luminance", 20), ("storage", 11)):
+            with self.subTest(name=english):
+                done = self.run_program("--list", english)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                rows = done.stdout.decode().splitlines()[1:]
+                self.assertEqual({row.split("\t")[0] for row in rows}, {self.captions[page]})
+                self.assertEqual(len(rows), len(self.units[page]))
 
 
 class WithoutDisplayTest(ConsoleTestCase):
