@@ -25,9 +25,25 @@ struct Frame {
   // costs nothing to recognise however often it is wrapped in parentheses.
   std::size_t operators = 0;
   // Something in this frame's evaluation failed: for a call its argument result is empty, for a
-  // group or the whole text the failure spreads outwards.
+  // group or the whole text the failure spreads outwards. The first fault is the one reported.
   bool failed = false;
+  EvaluationFault fault = EvaluationFault::kNone;
+  std::string detail;
+  // Values the evaluator put into this frame's content.
+  std::size_t values = 0;
 };
+
+void Fail(Frame& frame, EvaluationFault fault, std::string detail = {}) {
+  if (!frame.failed) {
+    frame.fault = fault;
+    frame.detail = std::move(detail);
+  }
+  frame.failed = true;
+}
+
+void FailLike(Frame& frame, const Frame& failed) {
+  Fail(frame, failed.fault, failed.detail);
+}
 
 class Reducer {
  public:
@@ -36,7 +52,7 @@ class Reducer {
     frames_.push_back(Frame{});
   }
 
-  // The marked result text, or nothing on failure.
+  // The marked result text, or nothing on failure (Fault() then says why).
   std::optional<std::string> Run() {
     for (std::size_t i = 0; i < text_.size(); ++i) {
       const char c = text_[i];
@@ -61,6 +77,7 @@ class Reducer {
   void AppendValue(double value, Frame& into) {
     const std::string text = calc::WriteValue(value);
     if (text.front() == calc::kValueSign) ++into.operators;
+    ++into.values;
     buffer_ += text;
   }
 
@@ -77,7 +94,7 @@ class Reducer {
     } else if (stray_closings_ > 0 && open_calls_ == 0) {
       // Groups are reduced from the first ")" on; one that stands behind a ")" without partner can
       // never be reached.
-      frames_.front().failed = true;
+      Fail(frames_.front(), EvaluationFault::kUnbalancedParentheses);
     }
     frame.start = buffer_.size();
     frames_.push_back(frame);
@@ -106,17 +123,25 @@ class Reducer {
   }
 
   void CompleteGroup(const Frame& frame, Frame& parent) {
-    const FlatResult result = frame.failed
-                                  ? FlatResult{FlatResult::Kind::kFailed}
-                                  : calc::EvaluateFlatText(Content(frame), frame.operators > 0);
+    if (frame.failed) {
+      buffer_.resize(frame.start);
+      FailLike(parent, frame);
+      return;
+    }
+    const FlatResult result = calc::EvaluateFlatText(Content(frame), frame.operators > 0);
     switch (result.kind) {
       case FlatResult::Kind::kUnchanged:
         // The content is the group's value as written; an empty pair fails.
-        if (!Content(frame).empty()) return;
-        [[fallthrough]];
+        if (!Content(frame).empty()) {
+          parent.values += frame.values;
+          return;
+        }
+        buffer_.resize(frame.start);
+        Fail(parent, EvaluationFault::kEmptyParentheses);
+        return;
       case FlatResult::Kind::kFailed:
         buffer_.resize(frame.start);
-        parent.failed = true;
+        Fail(parent, EvaluationFault::kDivisionByZero);
         return;
       case FlatResult::Kind::kValue:
         buffer_.resize(frame.start);
@@ -132,20 +157,34 @@ class Reducer {
     const FlatResult result = evaluate_argument
                                   ? calc::EvaluateFlatText(Content(frame), frame.operators > 0)
                                   : FlatResult{FlatResult::Kind::kFailed};
+    std::string argument;
     switch (result.kind) {
       case FlatResult::Kind::kFailed:
-        value = calc::ApplyFunction(frame.function, "");
         break;
       case FlatResult::Kind::kUnchanged:
-        value = calc::ApplyFunction(frame.function, Content(frame));
+        argument = Content(frame);
         break;
       case FlatResult::Kind::kValue:
-        value = calc::ApplyFunction(frame.function, calc::WriteValue(result.value));
+        argument = calc::WriteValue(result.value);
         break;
     }
+    value = calc::ApplyFunction(frame.function, argument);
     buffer_.resize(frame.start);
     if (!value) {
-      parent.failed = true;
+      if (frame.failed) {
+        FailLike(parent, frame);
+      } else if (!evaluate_argument) {
+        Fail(parent, EvaluationFault::kUnbalancedParentheses);
+      } else if (result.kind == FlatResult::Kind::kFailed) {
+        Fail(parent, EvaluationFault::kDivisionByZero);
+      } else {
+        const std::string call =
+            std::string(calc::FunctionName(frame.function)) + '(' + calc::PlainText(argument) + ')';
+        Fail(parent,
+             argument.empty() ? EvaluationFault::kMissingArgument
+                              : EvaluationFault::kUndefinedFunction,
+             call);
+      }
       return false;
     }
     AppendValue(*value, parent);
@@ -161,7 +200,7 @@ class Reducer {
   std::optional<std::string> Finish() {
     for (std::size_t k = frames_.size() - 1; k >= 1; --k) {
       if (frames_[k].failed && frames_[k].kind == Frame::Kind::kGroup) {
-        frames_[k - 1].failed = true;
+        FailLike(frames_[k - 1], frames_[k]);
       }
     }
     if (frames_.front().failed) return std::nullopt;
@@ -178,27 +217,42 @@ class Reducer {
       if (!CompleteCall(frames_[j], frames_[j - 1], complete)) return std::nullopt;
       last = j - 1;
     }
-    if (last >= 1) return std::nullopt;
+    Frame& root = frames_.front();
+    if (last >= 1) {
+      Fail(root, EvaluationFault::kUnbalancedParentheses);
+      return std::nullopt;
+    }
 
-    const Frame& root = frames_.front();
     const FlatResult result = calc::EvaluateFlatText(buffer_, root.operators > 0);
     switch (result.kind) {
       case FlatResult::Kind::kFailed:
+        Fail(root, EvaluationFault::kDivisionByZero);
         return std::nullopt;
       case FlatResult::Kind::kUnchanged:
+        // Without an operator left, the text is the user's own or one value put in for a group
+        // or call.
+        if (root.values > 0) value_ = calc::ReadOperand(buffer_);
         return std::move(buffer_);
       case FlatResult::Kind::kValue:
+        value_ = result.value;
         return calc::WriteValue(result.value);
     }
     return std::nullopt;
   }
 
+ public:
+  const Frame& Root() const { return frames_.front(); }
+  // The value of a computed result; nothing when the text was handed back as written.
+  std::optional<double> Value() const { return value_; }
+
+ private:
   std::string_view text_;
   bool functions_;
   std::string buffer_;
   std::vector<Frame> frames_;
   std::size_t open_calls_ = 0;
   std::size_t stray_closings_ = 0;
+  std::optional<double> value_;
 };
 
 std::string WithoutValueSigns(std::string_view text) {
@@ -210,15 +264,76 @@ std::string WithoutValueSigns(std::string_view text) {
   return result;
 }
 
+// The refused piece at `position` of the expanded text, as the user wrote it.
+std::string UnrecognisedPiece(std::string_view expression, std::size_t position) {
+  std::vector<std::size_t> origins;
+  const std::string expanded =
+      calc::InsertImpliedProducts(calc::NormaliseExpression(expression, &origins), &origins);
+  const std::size_t last = position + calc::MalformedPieceLength(expanded, position) - 1;
+  // A full-width form is three bytes of the user's text for one of the normalised text.
+  const bool full_width = static_cast<unsigned char>(expanded[last]) < 0x80 &&
+                          static_cast<unsigned char>(expression[origins[last]]) == 0xEF;
+  const std::size_t end = origins[last] + (full_width ? 3 : 1);
+  return std::string(expression.substr(origins[position], end - origins[position]));
+}
+
 }  // namespace
 
 std::string Evaluate(std::string_view expression) {
+  return EvaluateExplained(expression).text;
+}
+
+Evaluation EvaluateExplained(std::string_view expression) {
+  Evaluation evaluation;
   const std::string text = calc::NormaliseExpression(expression);
-  if (!calc::ParenthesesBalanced(text)) return {};
+  if (!calc::ParenthesesBalanced(text)) {
+    evaluation.fault = EvaluationFault::kUnbalancedParentheses;
+    return evaluation;
+  }
   const std::string expanded = calc::InsertImpliedProducts(text);
-  if (!calc::IsWellFormedExpression(expanded)) return {};
-  auto result = Reducer(expanded, /*functions=*/true).Run();
-  return result ? calc::PlainText(std::move(*result)) : std::string();
+  const std::size_t malformed = calc::MalformedPosition(expanded);
+  if (malformed != std::string::npos) {
+    if (expanded[malformed] == ')') {
+      evaluation.fault = EvaluationFault::kUnbalancedParentheses;
+    } else {
+      evaluation.fault = EvaluationFault::kUnrecognised;
+      evaluation.detail = UnrecognisedPiece(expression, malformed);
+    }
+    return evaluation;
+  }
+  Reducer reducer(expanded, /*functions=*/true);
+  auto result = reducer.Run();
+  if (!result) {
+    evaluation.fault = reducer.Root().fault;
+    evaluation.detail = reducer.Root().detail;
+    return evaluation;
+  }
+  evaluation.text = calc::PlainText(std::move(*result));
+  if (const std::optional<double> value = reducer.Value()) {
+    evaluation.computed = true;
+    evaluation.value = *value;
+  }
+  return evaluation;
+}
+
+std::string FaultText(const Evaluation& evaluation) {
+  switch (evaluation.fault) {
+    case EvaluationFault::kNone:
+      return {};
+    case EvaluationFault::kUnbalancedParentheses:
+      return "括号不配对";
+    case EvaluationFault::kUnrecognised:
+      return "无法识别：" + evaluation.detail;
+    case EvaluationFault::kEmptyParentheses:
+      return "括号内为空";
+    case EvaluationFault::kDivisionByZero:
+      return "除数为零";
+    case EvaluationFault::kMissingArgument:
+      return "缺少参数：" + evaluation.detail;
+    case EvaluationFault::kUndefinedFunction:
+      return "无定义：" + evaluation.detail;
+  }
+  return {};
 }
 
 std::string ReduceParentheses(std::string_view text) {

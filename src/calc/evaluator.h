@@ -18,6 +18,36 @@ namespace velmora {
 // recursion, so any nesting depth is safe.
 std::string Evaluate(std::string_view expression);
 
+// Why an evaluation has no value.
+enum class EvaluationFault {
+  kNone,
+  kUnbalancedParentheses,  // a "(" without its ")" or the other way round
+  kUnrecognised,           // a piece that is no number, operator or function call
+  kEmptyParentheses,       // "()" around nothing, outside a function call
+  kDivisionByZero,         // a divisor of at most 1e-07
+  kMissingArgument,        // tan, ctg, log, ln or e called without an argument
+  kUndefinedFunction,      // tan of 90, ctg of 0
+};
+
+struct Evaluation {
+  std::string text;  // what Evaluate returns
+  // The text is a value the evaluator computed, not the user's own text handed back; `value` is
+  // that value.
+  bool computed = false;
+  double value = 0.0;
+  EvaluationFault fault = EvaluationFault::kNone;
+  // The piece the fault is about, as the user wrote it for kUnrecognised ("PI"), the call with its
+  // argument's value for the function faults ("tan(90)", "ln()").
+  std::string detail;
+};
+
+// Evaluate, telling also whether the text was computed and, when it failed, why.
+Evaluation EvaluateExplained(std::string_view expression);
+
+// The reason of a failed evaluation as the calculator tells its user ("除数为零",
+// "无法识别：PI"); empty when nothing failed.
+std::string FaultText(const Evaluation& evaluation);
+
 // Evaluates a text without function calls: parenthesised groups from the innermost outwards, then
 // EvaluateFlat on what is left. Empty when a group is empty or fails, or a ")" stands in front of
 // every remaining "(", or a "(" is never closed.

@@ -142,6 +142,23 @@ std::string SignificantText(const Decimal& number, bool group) {
   return Positional(number, group);
 }
 
+// The first 15 significant digits of the value, rounded unless rounding would carry the value
+// past the largest double, to a text that reads back as infinity.
+Decimal FifteenDigits(const Decimal& exact) {
+  Decimal number = exact;
+  RoundTo(number, kSignificantDigits);
+  if (number.digits.empty()) return number;
+  const std::string text = Scientific(number);
+  double back = 0;
+  if (std::from_chars(text.data(), text.data() + text.size(), back).ec ==
+      std::errc::result_out_of_range) {
+    number = exact;
+    number.digits.resize(std::min<std::size_t>(number.digits.size(), kSignificantDigits));
+    while (!number.digits.empty() && number.digits.back() == '0') number.digits.pop_back();
+  }
+  return number;
+}
+
 std::string NonFinite(double value) {
   if (std::isnan(value)) return "NaN";
   return value > 0 ? "∞" : "-∞";
@@ -157,22 +174,18 @@ std::string FormatNumber(double value, int decimals, bool group) {
   RoundTo(number, kSignificantDigits);
   if (number.digits.empty()) return "0";
   if (number.point > kLargestPlainPoint) {
-    std::string text = Scientific(number);
-    double back = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), back).ec ==
-        std::errc::result_out_of_range) {
-      // The largest doubles would round up past the largest double, to a text that reads back
-      // as infinity; their first 15 digits are kept unrounded instead.
-      Decimal cut = exact;
-      cut.digits.resize(std::min<std::size_t>(cut.digits.size(), kSignificantDigits));
-      while (!cut.digits.empty() && cut.digits.back() == '0') cut.digits.pop_back();
-      text = Scientific(cut);
-    }
-    return Signed(negative, text);
+    return Signed(negative, Scientific(FifteenDigits(exact)));
   }
   RoundTo(number, number.point + std::clamp(decimals, kMinDecimals, kMaxDecimals));
   if (number.digits.empty()) return "0";
   return Signed(negative, Positional(number, group));
+}
+
+std::string FormatPositional(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  const Decimal number = FifteenDigits(ShortestDigits(std::fabs(value)));
+  if (number.digits.empty()) return "0";
+  return Signed(std::signbit(value), Positional(number, false));
 }
 
 std::string FormatNumberToFit(double value, int decimals, bool group,

@@ -44,6 +44,14 @@ std::string FormatSignificant(double value, int digits, bool group);
 std::string FormatSignificantToFit(double value, int digits, bool group,
                                    const std::function<bool(const std::string&)>& fits);
 
+// The value to 15 significant digits in positional notation whatever its size, the way the
+// calculator shows a computed result: never an exponent, no separators, trailing zeros after the
+// point dropped ("0.3" for 0.1 + 0.2, "1" and 300 zeros for 1e300, "0.000000000000000000001" for
+// 1e-21). Zero is "0" (also for -0); infinite values "∞" / "-∞", undefined ones "NaN", as
+// NumberToText writes them. Every text reads back with TextToNumber as a finite value for a finite
+// one: the largest doubles keep their first 15 digits unrounded.
+std::string FormatPositional(double value);
+
 // How the converter shows its results, from the general settings: `precision` is the decimal
 // places, or the significant digits when `significant` is on.
 struct ResultFormat {

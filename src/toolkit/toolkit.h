@@ -178,6 +178,10 @@ void BringIntoView(Control control);
 // The text shown while the mouse rests on a control; empty for none.
 QString Hint(Control control);
 void SetHint(Control control, const QString& hint);
+// A grey text an empty edit box shows in place of its content (a read-only box saying why it has
+// nothing to show), given to screen readers as the box's description too; empty for none.
+QString Placeholder(Control edit_box);
+void SetPlaceholder(Control edit_box, const QString& text);
 // The caret of an edit box counts characters as the user sees them: a Chinese character, an
 // emoji or a letter with its combining marks is one. The position is the selection's start when
 // text is selected. A negative position puts the caret at the end of the text; setting it clears

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
@@ -16,9 +17,9 @@
 #include "toolkit/private/image_button.h"
 #include "toolkit/private/label_pairing.h"
 #include "toolkit/private/picture_box.h"
+#include "toolkit/private/program_write.h"
 #include "toolkit/private/scrolling_area.h"
 #include "toolkit/private/super_button.h"
-#include "toolkit/private/program_write.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
 
@@ -365,6 +366,35 @@ QString Hint(Control control) {
 void SetHint(Control control, const QString& hint) {
   QWidget* widget = AsWidget(control);
   if (widget != nullptr && widget->toolTip() != hint) widget->setToolTip(hint);
+}
+
+// Grey whatever the box's own text colour, as an empty box's hint reads on every style.
+constexpr Colour kPlaceholderColour = 0x808080;
+
+QString Placeholder(Control edit_box) {
+  if (const auto* line = qobject_cast<const QLineEdit*>(edit_box.object())) {
+    return line->placeholderText();
+  }
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(edit_box.object())) {
+    return plain->placeholderText();
+  }
+  return {};
+}
+
+void SetPlaceholder(Control edit_box, const QString& text) {
+  QWidget* widget = AsWidget(edit_box);
+  if (widget == nullptr || Placeholder(edit_box) == text) return;
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::PlaceholderText, ToQColor(kPlaceholderColour));
+  widget->setPalette(palette);
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    line->setPlaceholderText(text);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    plain->setPlaceholderText(text);
+  } else {
+    return;
+  }
+  widget->setAccessibleDescription(text);
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calc/evaluator.h"
+#include "convert/format_number.h"
 #include "settings/settings.h"
 #include "toolkit/utf8_text.h"
 #include "ui/calculator_window_design.h"
@@ -68,6 +69,7 @@ void StoreMemorySlot(CalculatorMemory& state, const EventArgs& e) {
 void Clear(Window* calculator) {
   SetText(ExpressionBox(calculator), QString());
   SetText(ResultBox(calculator), QString());
+  SetPlaceholder(ResultBox(calculator), QString());
   SetFocus(ExpressionBox(calculator));
 }
 
@@ -81,8 +83,16 @@ void CopyResult(Window* calculator) {
 
 void ShowResult(Window* calculator) {
   const QByteArray expression = Text(ExpressionBox(calculator)).toUtf8();
-  const std::string result = Evaluate(std::string_view(expression.data(), expression.size()));
-  SetText(ResultBox(calculator), FromUtf8(result));
+  const Evaluation evaluation =
+      EvaluateExplained(std::string_view(expression.data(), expression.size()));
+  // A computed value shows the digits a double holds reliably, not the noise of its last bits
+  // (0.1+0.2 is 0.3); what the user wrote without an operator comes back as written.
+  const std::string result =
+      evaluation.computed ? FormatPositional(evaluation.value) : evaluation.text;
+  const Control box = ResultBox(calculator);
+  SetText(box, FromUtf8(result));
+  // The box stays empty on a failure; the reason shows in grey inside it.
+  SetPlaceholder(box, FromUtf8(FaultText(evaluation)));
   SetFocus(ExpressionBox(calculator));
 }
 

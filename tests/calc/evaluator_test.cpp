@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "text/number_text.h"
+
 namespace velmora {
 namespace {
 
@@ -182,6 +184,79 @@ const StepCase kStepCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, EvaluatorStepTest, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Why an evaluation failed, and whether a result was computed or handed back as written.
+struct ExplainedCase {
+  const char* name;
+  const char* expression;
+  EvaluationFault fault;
+  const char* reason;  // FaultText
+  bool computed;
+  friend std::ostream& operator<<(std::ostream& os, const ExplainedCase& c) {
+    return os << '"' << c.expression << '"';
+  }
+};
+
+class EvaluateExplainedTest : public ::testing::TestWithParam<ExplainedCase> {};
+
+TEST_P(EvaluateExplainedTest, SaysWhyAndWhetherComputed) {
+  const ExplainedCase& c = GetParam();
+  const Evaluation evaluation = EvaluateExplained(c.expression);
+  EXPECT_EQ(evaluation.fault, c.fault);
+  EXPECT_EQ(FaultText(evaluation), c.reason);
+  EXPECT_EQ(evaluation.computed, c.computed);
+  EXPECT_EQ(evaluation.text, Evaluate(c.expression));
+  if (c.fault != EvaluationFault::kNone) {
+    EXPECT_EQ(evaluation.text, "");
+  }
+  if (evaluation.computed) {
+    EXPECT_EQ(TextToNumber(evaluation.text), evaluation.value);
+  }
+}
+
+using F = EvaluationFault;
+// clang-format off
+const ExplainedCase kExplainedCases[] = {
+    // Words and signs the evaluator does not know are named as the user wrote them.
+    {"UpperCaseWord",            "PI*2",           F::kUnrecognised, "无法识别：PI",    false},
+    {"WordAfterImpliedProduct",  "2 Pi",           F::kUnrecognised, "无法识别：Pi",    false},
+    {"FullWidthWord",            "ＰＩ＋1",        F::kUnrecognised, "无法识别：ＰＩ",  false},
+    {"ExponentForm",             "1e3",            F::kUnrecognised, "无法识别：e3",    false},
+    {"TwoPoints",                "1.2.3+1",        F::kUnrecognised, "无法识别：1.2.3", false},
+    {"PercentSign",              "50%",            F::kUnrecognised, "无法识别：%",     false},
+    {"ChineseWord",              "3+你好*2",       F::kUnrecognised, "无法识别：你好",  false},
+    {"UnknownFunction",          "sqrt(4)",        F::kUnrecognised, "无法识别：sqrt",  false},
+    // Parentheses.
+    {"UnclosedGroup",            "(1+2",           F::kUnbalancedParentheses, "括号不配对", false},
+    {"ClosedBeforeOpened",       ")1+2(",          F::kUnbalancedParentheses, "括号不配对", false},
+    {"EmptyGroup",               "2+()",           F::kEmptyParentheses,      "括号内为空", false},
+    // Arithmetic.
+    {"DivisionByZero",           "1/0",            F::kDivisionByZero, "除数为零", false},
+    {"DivisionByZeroInGroup",    "2*(3/(1-1))",    F::kDivisionByZero, "除数为零", false},
+    {"DivisionByZeroInArgument", "ln(1/0)",        F::kDivisionByZero, "除数为零", false},
+    {"TinyDivisor",              "1/0.00000001",   F::kDivisionByZero, "除数为零", false},
+    // The first failure is the reason, also when a later one is absorbed by sin.
+    {"FirstFailureKept",         "(1/0)+sin(ln())", F::kDivisionByZero, "除数为零", false},
+    // Functions, with the value their argument had.
+    {"TanOfNinety",              "tan(90)",        F::kUndefinedFunction, "无定义：tan(90)", false},
+    {"TanOfComputedNinety",      "tan(45+45)",     F::kUndefinedFunction, "无定义：tan(90)", false},
+    {"CtgOfComputedZero",        "CTG(0*-1)",      F::kUndefinedFunction, "无定义：ctg(0)",  false},
+    {"LnWithoutArgument",        "ln()",           F::kMissingArgument,   "缺少参数：ln()",  false},
+    {"ExpWithoutArgument",       "1+e()",          F::kMissingArgument,   "缺少参数：e()",   false},
+    // Results: computed, or the user's own text.
+    {"SineAbsorbsFailedArgument", "sin(1/0)",      F::kNone, "", true},
+    {"Sum",                      "0.1+0.2",        F::kNone, "", true},
+    {"GroupValue",               "(0.1+0.2)",      F::kNone, "", true},
+    {"FunctionValue",            "sin(30)",        F::kNone, "", true},
+    {"NegativeFunctionValue",    "cos(180)",       F::kNone, "", true},
+    {"NumberAsWritten",          "007",            F::kNone, "", false},
+    {"NestedNumberAsWritten",    "((2.50))",       F::kNone, "", false},
+    {"Empty",                    "",               F::kNone, "", false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, EvaluateExplainedTest, ::testing::ValuesIn(kExplainedCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Evaluate, ResultsReadBackAsTheSameValue) {

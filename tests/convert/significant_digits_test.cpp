@@ -147,5 +147,54 @@ TEST(FormatSignificantRoundTripTest, ExponentFormReadsBackThroughTextToNumber) {
   }
 }
 
+struct PositionalCase {
+  const char* name;
+  double value;
+  std::string expected;
+  friend std::ostream& operator<<(std::ostream& os, const PositionalCase& c) {
+    return os << c.name;
+  }
+};
+
+// The calculator's computed results: 15 significant digits, never an exponent.
+const PositionalCase kPositionalCases[] = {
+    {"noise_of_a_sum_dropped", 0.1 + 0.2, "0.3"},
+    {"noise_of_a_power_dropped", std::pow(2, 0.5) * std::pow(2, 0.5), "2"},
+    {"fifteen_digits_kept", 1.0 / 3, "0.333333333333333"},
+    {"degree_factor_error_still_shows", 0.5000000000000299, "0.50000000000003"},
+    {"sixteenth_digit_rounded", 1234567890123456.0, "1234567890123460"},
+    {"negative", -2.75, "-2.75"},
+    {"huge_in_full", 1e300, "1" + std::string(300, '0')},
+    {"tiny_in_full", 1e-21, "0." + std::string(20, '0') + "1"},
+    {"tiny_negative_rounded", -1.0363359816003225e-13, "-0.000000000000103633598160032"},
+    {"zero", 0.0, "0"},
+    {"negative_zero", -0.0, "0"},
+    {"infinite", kInfinity, "∞"},
+    {"negative_infinite", -kInfinity, "-∞"},
+    {"undefined", std::nan(""), "NaN"},
+};
+
+class FormatPositionalTest : public ::testing::TestWithParam<PositionalCase> {};
+
+TEST_P(FormatPositionalTest, WritesFifteenDigitsWithoutExponent) {
+  EXPECT_EQ(FormatPositional(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatPositionalTest, ::testing::ValuesIn(kPositionalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatPositionalTest, LargestDoublesReadBackAsFiniteValues) {
+  // Rounding the largest double to 15 digits would carry it past the largest double; the text
+  // keeps its digits unrounded so that a stored result recalled into an expression stays finite.
+  for (const double value : {std::numeric_limits<double>::max(), -1.7976931348623155e308}) {
+    const std::string text = FormatPositional(value);
+    EXPECT_EQ(text.find('e'), std::string::npos);
+    EXPECT_EQ(text.size(), value < 0 ? 310u : 309u);
+    const double back = TextToNumber(text);
+    EXPECT_TRUE(std::isfinite(back)) << text;
+    EXPECT_NEAR(back / value, 1.0, 1e-14);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -366,9 +367,64 @@ TEST_F(CalculatorTest, WordsShowNoResultWhileThePiKeyGivesDigits) {
   Click("PI");
   QTest::keyClicks(Expression(), "*2");
   EXPECT_EQ(ExpressionText(), QString::fromLatin1(kPiDigits) + "*2");
-  EXPECT_EQ(ResultText(), "6.283185307179586");
+  EXPECT_EQ(ResultText(), "6.28318530717959");
   Click("清空");
   QTest::keyClicks(Expression(), "1e3");
+  EXPECT_EQ(ResultText(), "");
+}
+
+TEST_F(CalculatorTest, ResultShowsFifteenDigitsOrTheReasonInGrey) {
+  // State: empty calculator.  Action: write each expression.  Expected: a computed value to 15
+  // significant digits without binary noise, the user's own number as written; a failure leaves
+  // the box empty with its reason in grey inside it, also read out by screen readers.
+  struct Case {
+    const char* expression;
+    QString result;
+    QString reason;
+  };
+  const Case cases[] = {
+      {"0.1+0.2", "0.3", ""},
+      {"2^0.5*2^0.5", "2", ""},
+      {"ln(e(1))", "1", ""},
+      {"sin(30)", "0.50000000000003", ""},
+      {"1/3", "0.333333333333333", ""},
+      {"10^20+1", "100000000000000000000", ""},
+      {"007", "007", ""},
+      {kPiDigits, kPiDigits, ""},
+      {"1/0", "", "除数为零"},
+      {"PI*2", "", "无法识别：PI"},
+      {"abc", "", "无法识别：abc"},
+      {"tan(90)", "", "无定义：tan(90)"},
+      {"(1+2", "", "括号不配对"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    Prepare(QString::fromUtf8(c.expression), -1);
+    EXPECT_EQ(ResultText(), c.result) << c.expression;
+    EXPECT_EQ(Result()->placeholderText(), c.reason) << c.expression;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Result());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Description), c.reason) << c.expression;
+  }
+  const QColor grey = Result()->palette().color(QPalette::PlaceholderText);
+  EXPECT_EQ(grey, QColor(128, 128, 128));
+  EXPECT_NE(grey, Result()->palette().color(QPalette::Text));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no message box";
+}
+
+TEST_F(CalculatorTest, ShownTextIsWhatIsCopiedAndSavedAndClearRemovesTheReason) {
+  // State: "0.1+0.2" evaluated.  Action: 复制, 保存到 A; then "1/0" and 清空.
+  // Expected: clipboard and slot hold "0.3"; after clearing no reason is left in the box.
+  QTest::keyClicks(Expression(), "0.1+0.2");
+  Click("复制计算结果");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.3");
+  SaveTo("A");
+  EXPECT_EQ(state_.MemorySlot[0], "0.3");
+  Click("清空");
+  QTest::keyClicks(Expression(), "1/0");
+  ASSERT_EQ(Result()->placeholderText(), "除数为零");
+  Click("清空");
+  EXPECT_EQ(Result()->placeholderText(), "");
   EXPECT_EQ(ResultText(), "");
 }
 
