@@ -47,14 +47,47 @@ bool Skipped(Control row, Rows rows) {
   return rows == Rows::kFilled && Text(row).isEmpty();
 }
 
+// The scales' own signs, for the message of a row below absolute zero.
+constexpr const char* kScaleSigns[kTemperatureRowCount] = {"℃", "K", "°Ré", "℉", "°R"};
+
+QString BelowAbsoluteZeroMessage(TemperatureScale scale) {
+  const std::string zero = FormatNumber(AbsoluteZero(scale), 2, false);
+  return QString::fromUtf8("低于绝对零度（%1 %2），不是温度")
+      .arg(QString::fromStdString(zero), QString::fromUtf8(kScaleSigns[static_cast<int>(scale)]));
+}
+
+// A row holding a value below absolute zero shows it in red, with the reason as its hint; the
+// other rows stay empty. Unmarking gives the row the colour of its page's template back.
+void MarkBelowAbsoluteZero(Window* window, Control row, int index, bool below) {
+  const Colour normal = TextColour(FindControl(window, TemplateEditName(kTemperaturePage)));
+  SetTextColour(row, below ? kRed : normal);
+  SetHint(row, below ? BelowAbsoluteZeroMessage(ScaleOfRow(index)) : QString());
+}
+
+// Whether BaseValue (degrees Celsius), seen in the scale of the row last typed into, lies below
+// absolute zero; judged in that scale so that its own zero typed back stays a temperature.
+bool TemperatureBelowAbsoluteZero(const ConversionState& state) {
+  const TemperatureScale scale = ScaleOfRow(state.TemperatureRowTyped);
+  return BelowAbsoluteZero(scale, FromCelsius(scale, state.BaseValue));
+}
+
 // Writes the temperature rows from BaseValue (degrees Celsius), skipping row `except` (an index
-// 0 to 4, or -1 for none) and rows that do not exist.
+// 0 to 4, or -1 for none) and rows that do not exist. Below absolute zero only the row last typed
+// into shows the value, marked; the others are emptied.
 void WriteTemperatureRows(const ConversionState& state, Window* window, int except, Rows rows) {
+  const bool below = TemperatureBelowAbsoluteZero(state);
   for (const int index : kTemperatureWriteOrder) {
-    if (index == except) continue;
     const Control row = FindControlByTag(window, kFirstTemperatureRow + index);
-    if (!row || Skipped(row, rows)) continue;
+    if (!row) continue;
+    const bool typed = index == state.TemperatureRowTyped;
+    MarkBelowAbsoluteZero(window, row, index, below && typed);
+    if (index == except || Skipped(row, rows)) continue;
+    if (below && !typed) {
+      SetText(row, {});
+      continue;
+    }
     WriteResult(state, row, FromCelsius(ScaleOfRow(index), state.BaseValue));
+    if (below) SetHint(row, BelowAbsoluteZeroMessage(ScaleOfRow(index)));
   }
 }
 
@@ -127,6 +160,7 @@ void OnTemperatureEdited(ConversionState& state, Window* window, Control row, in
   if (index < 0) return;
   SetHint(row, {});
   state.BaseValue = ToCelsius(ScaleOfRow(index), ToNumber(Text(row)));
+  state.TemperatureRowTyped = index;
   WriteTemperatureRows(state, window, index, Rows::kAll);
 }
 

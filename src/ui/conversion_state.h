@@ -35,6 +35,9 @@ struct ConversionState {
   // The quantity each page's rows were last written from, in its reference unit (BaseValue at
   // the time), by page number; a page rebuilt from a changed list shows it again.
   std::array<double, kCategoryCount + 1> PageQuantity{};
+  // The temperature row (0 to 4) last typed into; its scale judges whether BaseValue lies below
+  // absolute zero, and it alone shows such a value.
+  int TemperatureRowTyped = 0;
   // One past the highest unit row number of the page on show.
   int NextRowNumber = 0;
   // Indexed by page number 1 to 32; a page's rows are built once per run.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <ostream>
 #include <string>
@@ -259,6 +260,111 @@ TEST_F(TemperaturePageTest, RefreshRewritesAllFiveRowsFocusedIncluded) {
   EXPECT_EQ(RowText(152), "100");
   EXPECT_EQ(RowText(153), "373");
   EXPECT_EQ(RowText(156), "672");
+}
+
+struct BelowZeroCase {
+  const char* name;
+  int row;
+  const char* typed;
+  const char* zero;  // the scale's absolute zero the hint names; nullptr: a valid temperature
+  friend std::ostream& operator<<(std::ostream& os, const BelowZeroCase& c) { return os << c.name; }
+};
+
+// clang-format off
+const BelowZeroCase kBelowZeroCases[] = {
+  {"celsius_m300",              152, "-300",    "-273.15 ℃"},
+  {"kelvin_m1",                 153, "-1",      "0 K"},
+  {"reaumur_m219",              154, "-219",    "-218.52 °Ré"},
+  {"fahrenheit_just_below",     155, "-459.68", "-459.67 ℉"},
+  {"rankine_m0_5",              156, "-0.5",    "0 °R"},
+  // Absolute zero as another row shows it, typed back, is still a temperature.
+  {"reaumur_zero_typed_back",   154, "-218.52", nullptr},
+  {"fahrenheit_zero_typed_back", 155, "-459.67", nullptr},
+  {"celsius_zero_typed_back",   152, "-273.15", nullptr},
+};
+// clang-format on
+
+class BelowAbsoluteZeroTest : public testing::MainWindowTest,
+                              public ::testing::WithParamInterface<BelowZeroCase> {
+ protected:
+  void SetUp() override {
+    Start(kConfig);
+    ClickCategoryButton(4);
+  }
+};
+
+TEST_P(BelowAbsoluteZeroTest, OtherRowsStayEmptyAndTheRowIsMarked) {
+  // State: the temperature page showing 20 ℃ in every row.
+  // Action: type the case's value into its row.
+  // Expected: below absolute zero the other rows are empty and the typed row is red with a hint
+  // naming its scale's zero; absolute zero itself converts into every row, unmarked.
+  const BelowZeroCase& c = GetParam();
+  TypeInto(152, "20");
+  const QColor normal = Row(c.row)->palette().color(QPalette::Text);
+  ClearRow(c.row);
+  QTest::keyClicks(Row(c.row), c.typed);
+  EXPECT_EQ(RowText(c.row), c.typed);
+  for (int row = 152; row <= 156; ++row) {
+    if (row == c.row) continue;
+    if (c.zero != nullptr) {
+      EXPECT_EQ(RowText(row), "") << "row " << row;
+    } else {
+      EXPECT_NE(RowText(row), "") << "row " << row;
+    }
+  }
+  const QColor colour = Row(c.row)->palette().color(QPalette::Text);
+  if (c.zero != nullptr) {
+    EXPECT_EQ(colour, QColor(Qt::red));
+    EXPECT_TRUE(Row(c.row)->toolTip().contains(QString::fromUtf8(c.zero)))
+        << Row(c.row)->toolTip().toStdString();
+  } else {
+    EXPECT_EQ(colour, normal);
+    EXPECT_EQ(Row(c.row)->toolTip(), "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BelowAbsoluteZeroTest, ::testing::ValuesIn(kBelowZeroCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TemperaturePageTest, RefreshBelowAbsoluteZeroShowsTheSameAndAValidValueClearsTheMark) {
+  // State: -300 typed into the Celsius row.  Action: RefreshCurrentPage with no decimals, then
+  // type 300 K.  Expected: the refresh keeps the other rows empty and the row marked; the valid
+  // kelvin value fills every row and no row is marked any more.
+  ClickCategoryButton(4);
+  const QColor normal = Row(152)->palette().color(QPalette::Text);
+  ASSERT_NE(normal, QColor(Qt::red));
+  TypeInto(152, "-300.0");
+  state().settings.DecimalPlaces = 0;
+  RefreshCurrentPage(state(), window());
+  EXPECT_EQ(RowText(152), "-300");
+  for (const int row : {153, 154, 155, 156}) EXPECT_EQ(RowText(row), "") << "row " << row;
+  EXPECT_EQ(Row(152)->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_FALSE(Row(152)->toolTip().isEmpty());
+
+  ClearRow(153);
+  QTest::keyClicks(Row(153), "300");
+  EXPECT_EQ(RowText(152), "27");
+  EXPECT_EQ(RowText(155), "80");
+  for (int row = 152; row <= 156; ++row) {
+    EXPECT_EQ(Row(row)->palette().color(QPalette::Text), normal) << "row " << row;
+    EXPECT_EQ(Row(row)->toolTip(), "") << "row " << row;
+  }
+}
+
+TEST_F(TemperaturePageTest, RefreshOfAValueFromAnotherPageBelowZeroEmptiesTheOtherRows) {
+  // State: temperature rows filled, then -500 typed on the length page (BaseValue -500).
+  // Action: back to the temperature page and Apply (RefreshCurrentPage).
+  // Expected: read as degrees Celsius it lies below absolute zero: only the Celsius row shows it,
+  // marked.
+  ClickCategoryButton(4);
+  TypeInto(152, "10");
+  ClickCategoryButton(1);
+  TypeInto(2, "-500");
+  ClickCategoryButton(4);
+  RefreshCurrentPage(state(), window());
+  EXPECT_EQ(RowText(152), "-500");
+  for (const int row : {153, 154, 155, 156}) EXPECT_EQ(RowText(row), "") << "row " << row;
+  EXPECT_EQ(Row(152)->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 TEST_F(MainWindowTest, TemperaturePageWithFewerRowsSkipsTheMissingOnes) {
