@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "net/exchange_rates.h"
 #include "text/number_text.h"
@@ -201,7 +200,7 @@ std::optional<double> ParseRate(std::string_view text) {
   }
   if (i != text.size()) return std::nullopt;
   const double rate = TextToNumber(text);
-  if (!std::isfinite(rate) || !(rate > 0)) return std::nullopt;
+  if (!(rate >= kSmallestRate && rate <= kLargestRate)) return std::nullopt;
   return rate;
 }
 

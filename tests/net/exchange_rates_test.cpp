@@ -86,6 +86,13 @@ const ParseCase kParseCases[] = {
   {"WordRate",              BankFile("<Cube currency='USD' rate='one'/>"),     RatesProblem::kBadRate, {}},
   {"RateWithTrailingText",  BankFile("<Cube currency='USD' rate='1.05x'/>"),   RatesProblem::kBadRate, {}},
   {"MissingRate",           BankFile("<Cube currency='USD'/>"),                RatesProblem::kBadRate, {}},
+  // Rates no currency has: a forged or broken file.
+  {"HugeRate",              BankFile("<Cube currency='USD' rate='1e300'/>"),   RatesProblem::kBadRate, {}},
+  {"TinyRate",              BankFile("<Cube currency='USD' rate='1e-300'/>"),  RatesProblem::kBadRate, {}},
+  {"JustAboveLargest",      BankFile("<Cube currency='IDR' rate='1000000001'/>"), RatesProblem::kBadRate, {}},
+  {"JustBelowSmallest",     BankFile("<Cube currency='BTC' rate='0.00000099'/>"), RatesProblem::kBadRate, {}},
+  {"LargestAccepted",       BankFile("<Cube currency='IDR' rate='1e9'/>"),     RatesProblem::kNone, {{"IDR", 1e9}}},
+  {"SmallestAccepted",      BankFile("<Cube currency='BTC' rate='0.000001'/>"), RatesProblem::kNone, {{"BTC", 1e-6}}},
   {"LowerCaseCode",         BankFile("<Cube currency='usd' rate='1.0492'/>"),  RatesProblem::kBadCode, {}},
   {"FourLetterCode",        BankFile("<Cube currency='USDT' rate='1.0'/>"),    RatesProblem::kBadCode, {}},
   {"MarkupInCode",          BankFile("<Cube currency='<b>' rate='1.0'/>"),     RatesProblem::kBadCode, {}},

@@ -251,6 +251,7 @@ TEST_P(BadAnswerTest, ChangesNothingButTheStateLine) {
 const BadAnswer kBadAnswers[] = {
   {"NotThatXml",  Ok("<html>down for maintenance</html>"),                          "不是欧洲央行的汇率文件"},
   {"NegativeRate", Ok(BankFile("2026-12-11", "<Cube currency='USD' rate='-1.1'/>")), "无效的汇率"},
+  {"ImplausibleRate", Ok(BankFile("2026-12-11", "<Cube currency='USD' rate='1e300'/>")), "无效的汇率"},
   {"BadCode",     Ok(BankFile("2026-12-11", "<Cube currency='U$D' rate='1.1'/>")),  "无效的货币代码"},
   {"TooLarge",    Ok(BankFile("2026-12-11", std::string(kRatesBodyLimit, ' ') + "<Cube currency='USD' rate='1.1'/>")),
                                                                                     "超过 1 MiB"},
@@ -341,8 +342,8 @@ TEST(StoredRatesTest, DamagedItemsAreLeftOutAndADamagedDateDropsAll) {
   const SettingsFile file(dir / "config.dat");
   testing::WriteBytes(dir / "config.dat",
                       Utf8ToGb18030("[汇率]\n日期=2026-12-10\n获取时间=junk\n"
-                                    "币种=USD,usd,JPY,GBP,JPY,EUR,CHF\nUSD=abc\n"
-                                    "JPY=160\nGBP=-1\nEUR=1\nCHF=1e999\n"));
+                                    "币种=USD,usd,JPY,GBP,JPY,EUR,CHF,HKD\nUSD=abc\n"
+                                    "JPY=160\nGBP=-1\nEUR=1\nCHF=1e999\nHKD=1e300\n"));
   const std::optional<StoredRates> stored = LoadStoredRates(file);
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->rates.rates, (std::vector<CurrencyRate>{{"JPY", 160}}));
