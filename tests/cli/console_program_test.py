@@ -22,6 +22,7 @@ from pathlib import Path
 
 PROGRAM = None
 SHIPPED = None
+COMPLETION = None
 
 PLAIN = re.compile(r"-?\d+(\.\d*[1-9])?")
 EXPONENT = re.compile(r"-?\d(\.\d*[1-9])?e[+-]\d\d+")
@@ -609,6 +610,31 @@ class LocaleTest(ConsoleTestCase):
         self.assertEqual(done.stdout.decode(), "1500 米(m)\n")
 
 
+class CompletionTest(ConsoleTestCase):
+    def complete(self, *words):
+        """What the bash completion offers for the last of `words`."""
+        script = (f"source {COMPLETION}; COMP_WORDS=({PROGRAM} --config {self.config} "
+                  + " ".join(f"'{word}'" for word in words)
+                  + '); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _velmora; '
+                  + 'printf "%s\\n" "${COMPREPLY[@]}"')
+        done = subprocess.run(["bash", "-c", script], capture_output=True, timeout=60,
+                              env={"PATH": os.environ["PATH"], "LC_ALL": "C.UTF-8",
+                                   "HOME": str(self.folder)})
+        self.assertEqual(done.stderr, b"")
+        return done.stdout.decode().split()
+
+    def test_options_categories_and_symbols(self):
+        self.assertEqual(self.complete("--ba"), ["--batch"])
+        self.assertIn("--convert", self.complete("--"))
+        self.assertEqual(sorted(self.complete("--list", "le")), ["length"])
+        self.assertIn("长度", self.complete("--category", ""))
+        symbols = self.complete("--convert", "5", "k")
+        for symbol in ("km", "kg", "kWh", "kPa", "kgf/cm2"):
+            self.assertIn(symbol, symbols)
+        self.assertTrue(all(symbol.startswith("k") for symbol in symbols), symbols)
+        self.assertIn("mi", self.complete("--define", "m"))
+
+
 class OwnCategoryTest(ConsoleTestCase):
     def setUp(self):
         super().setUp()
@@ -721,7 +747,9 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--shipped", required=True)
+    parser.add_argument("--completion", required=True)
     known, rest = parser.parse_known_args()
     PROGRAM = known.program
     SHIPPED = Path(known.shipped)
+    COMPLETION = known.completion
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)

@@ -239,7 +239,8 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertFalse((self.case / "missing").exists())
 
     def test_help_version_and_bad_options(self):
-        # --help and --version answer without any display; faults end with status 1.
+        # --help and --version answer without any display; faults end with status 2 before any
+        # window code is loaded, with or without a display.
         no_display = {"QT_QPA_PLATFORM": "xcb"}
         done = self.run_program("--help", env=no_display)
         self.assertEqual(done.returncode, 0, done.stderr)
@@ -248,23 +249,28 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertNotIn("smoke", done.stdout)
         done = self.run_program("--version", env=no_display)
         self.assertEqual((done.returncode, done.stdout), (0, f"velmora {VERSION}\n"))
-        for args in (["--no-such-option"], ["--config"], ["stray"], ["--smoke-test", "33"]):
+        for args in (["--no-such-option"], ["--config"], ["stray"], ["--smoke-test", "33"],
+                     ["--conver", "5", "km"], ["--list=1"]):
             with self.subTest(args=args):
                 done = self.run_program(*args)
-                self.assertEqual(done.returncode, 1)
+                self.assertEqual(done.returncode, 2)
                 self.assertIn("velmora --help", done.stderr)
         self.assertEqual(list(self.xdg.iterdir()), [])
 
     def test_console_commands_without_display(self):
         # State: the read-only installation, no display of any kind, the user's own file in the
         # per-user folder.  Action: convert and list.  Expected: answers from that file, and the
-        # file the window uses is the one the console uses.
+        # file the window uses is the one the console uses. Before the user has a file of their
+        # own, the console reads the installed one and writes nothing.
         no_display = {"QT_QPA_PLATFORM": None}
         done = self.run_program("--convert", "5", "km", "mi", env=no_display)
         self.assertEqual((done.returncode, done.stdout), (0, "3.10685596118667 英里(mi)\n"),
                          done.stderr)
         per_user = self.xdg / "velmora/config.dat"
-        self.assertTrue(per_user.is_file())
+        self.assertFalse(per_user.exists())
+        done = self.run_program(env=no_display)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("display", done.stderr)
         settings, _ = self.smoke(0)
         self.assertEqual(settings, per_user)
         per_user.write_bytes("[按钮的命名]\nunit22=我的\n[unit22]\n1052=甲(a1),1\n1053=乙(b1),3\n"
@@ -272,7 +278,8 @@ class InstalledProgramTest(unittest.TestCase):
         done = self.run_program("--convert", "2", "甲", env=no_display)
         self.assertEqual((done.returncode, done.stdout), (0, "6 乙(b1)\n"), done.stderr)
         done = self.run_program("--list", "我的", env=no_display)
-        self.assertEqual(done.stdout, "22 我的\n  甲(a1)\n  乙(b1)\n")
+        self.assertEqual(done.stdout, "category\tsymbol\tname\tfactor\n我的\ta1\t甲(a1)\t1\n"
+                                      "我的\tb1\t乙(b1)\t3\n")
         done = self.run_program("--convert", "2", "km", env=no_display)
         self.assertEqual((done.returncode, done.stdout), (2, ""))
         self.assertIn("unknown unit 'km'", done.stderr)
