@@ -147,6 +147,9 @@ struct MenuItemDesign {
   std::string caption;
   std::vector<EventBinding> events;
   std::string icon;  // 16 x 16 picture beside the caption; empty: none
+  // The key shown beside the caption ("Ctrl+F"); the window's own key handling acts on it, the
+  // item answers it only while its menu is open. Empty: none.
+  std::string shortcut{};
 };
 
 struct MenuDesign {

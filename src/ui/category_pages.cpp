@@ -7,6 +7,7 @@
 #include "toolkit/toolkit.h"
 #include "ui/category_buttons.h"
 #include "ui/conversion_state.h"
+#include "ui/main_window_design.h"
 #include "units/category.h"
 #include "units/unit_row.h"
 
@@ -51,6 +52,13 @@ void BuildRows(ConversionState& state, Window* window, int page, const std::stri
   }
 }
 
+// An empty page tells where units come from instead of showing nothing.
+void ShowEmptyPageHint(Window* window, int page) {
+  if (page == kTemperaturePage) return;
+  const bool empty = !FindControlByTag(window, PageBase(page) + 1);
+  SetVisible(FindControl(window, EmptyPageHintName(page)), empty);
+}
+
 }  // namespace
 
 void LoadCategoryPage(ConversionState& state, Window* window, int page) {
@@ -64,6 +72,7 @@ void LoadCategoryPage(ConversionState& state, Window* window, int page) {
     BuildRows(state, window, page, section);
     state.PageBuilt[page] = true;
   }
+  ShowEmptyPageHint(window, page);
   // The user came to this page to type a value: the first unit row takes the keys at once.
   if (const Control first = FindControlByTag(window, PageBase(page) + 1)) FocusForTyping(first);
 }
@@ -85,6 +94,7 @@ bool RebuildCategoryPage(ConversionState& state, Window* window, int page) {
   BuildRows(state, window, page, section);
   if (CurrentPage(FindControl(window, kPageControlName)) == page - 1) {
     state.NextRowNumber = CountUnitRows(section, base);
+    ShowEmptyPageHint(window, page);
     if (const Control first = FindControlByTag(window, base + 1)) FocusForTyping(first);
   }
   return showed_values;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/utf8_text.h"
 #include "ui/category_pages.h"
 #include "ui/conversion_state.h"
-#include "toolkit/utf8_text.h"
 #include "ui/find_panel_design.h"
 #include "ui/row_commands.h"
 #include "units/category.h"
@@ -200,6 +200,7 @@ Control MenuRow(const EventArgs& e) {
 void AddFindHandlers(HandlerTable& table, ConversionState& state) {
   auto finder = std::make_shared<Finder>();
   table[kOnMainWindowKey] = [&state, finder](const EventArgs& e) { OnKey(state, *finder, e); };
+  table[kOpenFinder] = [finder](const EventArgs& e) { OpenFinder(*finder, e.window, {}); };
   table[kOnFindTextChanged] = [finder](const EventArgs& e) {
     if (FinderOpen(e.window)) ShowMatches(*finder, e.window);
   };

@@ -24,6 +24,7 @@ std::string FindResultName(int line);
 inline constexpr const char* kRowMenu = "编辑框菜单";
 
 inline constexpr const char* kOnMainWindowKey = "OnMainWindowKey";
+inline constexpr const char* kOpenFinder = "OpenFinder";
 inline constexpr const char* kOnFindTextChanged = "OnFindTextChanged";
 inline constexpr const char* kJumpToFoundUnit = "JumpToFoundUnit";
 inline constexpr const char* kCopyRowValue = "CopyRowValue";

@@ -114,6 +114,9 @@ void AddFixedControls(WindowDesign& design) {
   }
 }
 
+// Dark enough to read on the page, lighter than the unit names.
+constexpr Colour kHintGrey = 0x606060;
+
 // Each page holds an invisible template pair that unit rows are copied from; the copies share
 // its look and event bindings. The template edit box carries the page's PageBase as its tag and
 // its bindings' argument, a number no unit row uses; each copy carries its own row number in
@@ -161,6 +164,24 @@ void AddTemplateRows(WindowDesign& design) {
     label.made_on_first_use = true;
     label.look.text_colour = kBlack;
     design.controls.push_back(std::move(label));
+
+    // A page without units says where they come from; the temperature page's come with the
+    // program and the unit manager does not edit them.
+    if (page == kTemperaturePage) continue;
+    ControlDesign hint;
+    hint.kind = Kind::TransparentLabel;
+    hint.name = EmptyPageHintName(page);
+    hint.parent = kPageControlName;
+    hint.page = page - 1;
+    hint.left = 16;
+    hint.top = 20;
+    hint.width = 600;
+    hint.height = 20;
+    hint.text = kEmptyPageHint;
+    hint.visible = false;
+    hint.made_on_first_use = true;
+    hint.look = TextLook(kHintGrey);
+    design.controls.push_back(std::move(hint));
   }
 }
 
@@ -203,6 +224,7 @@ void AddMenus(WindowDesign& design) {
          MenuIcon("unit-manager")},
         {"即时计算器菜单", "&I.即时计算器", opens(kOpenCalculatorWindow), MenuIcon("calculator")},
         {"汇率换算菜单", "&R.汇率换算", opens(kOpenExchangeRateWindow), MenuIcon("rates")},
+        {"查找菜单", "&F.查找", opens(kOpenFinder), MenuIcon("find"), "Ctrl+F"},
         {"退出菜单", "&X.退出", exit, MenuIcon("exit")}},
        true},
       {kHelpMenu, {{"关于菜单", "&A.关于", opens(kOpenAboutWindow), MenuIcon("about")}}, true},
@@ -241,6 +263,10 @@ WindowDesign BuildMainWindowDesign() {
 }
 
 }  // namespace
+
+std::string EmptyPageHintName(int page) {
+  return "空页提示" + std::to_string(page);
+}
 
 const WindowDesign& MainWindowDesign() {
   static const WindowDesign design = BuildMainWindowDesign();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "toolkit/design.h"
 
 namespace velmora {
@@ -51,6 +53,11 @@ inline constexpr const char* kMessageTimer = "消息显示时钟";
 inline constexpr const char* kAdvertLabel = "广告透明标签";
 inline constexpr const char* kOwnershipLabel = "透明标签33";
 inline constexpr const char* kAdvertTimer = "广告显示时钟";
+
+// The line an empty category page shows in place of unit rows, one per page but temperature.
+inline constexpr const char* kEmptyPageHint =
+    "这个类别还没有单位。请在“设置”菜单中打开“单位管理器”添加单位。";
+std::string EmptyPageHintName(int page);
 
 // The converter's main window: title, title bar buttons, notice labels, the page control with
 // its 32 category pages and their template rows, the 32 category buttons, timers and menus.

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <string>
 
+#include "ui/main_window_design.h"
 #include "ui/main_window_fixture.h"
 
 namespace velmora {
@@ -107,6 +108,39 @@ TEST_F(MainWindowTest, EmptySectionGivesAnEmptyBuiltPage) {
   ClickCategoryButton(5);
   EXPECT_EQ(state().NextRowNumber, PageBase(5) + 3);
   EXPECT_TRUE(RowsOnPage(5).isEmpty());
+}
+
+TEST_F(MainWindowTest, EmptyPageSaysHowToAddUnitsUntilItHasRows) {
+  // State: page 1 with two units, page 5 an empty section, page 21 (user-defined) and the
+  // temperature page without a section.
+  // Action: show each page; then the unit manager gives page 5 two units and rebuilds it.
+  // Expected: the empty pages but temperature show one plain line naming the unit manager in the
+  // settings menu; a page with rows shows none; the rebuilt page's line goes.
+  Start(WithLayout(Section(1, 2) + "[unit5]\n"));
+  const auto hint = [this](int page) {
+    return qobject_cast<QLabel*>(FindControl(window(), EmptyPageHintName(page)).object());
+  };
+  for (const int page : {5, 21}) {
+    ClickCategoryButton(page);
+    QLabel* line = hint(page);
+    ASSERT_NE(line, nullptr) << "page " << page;
+    EXPECT_TRUE(line->isVisible()) << "page " << page;
+    EXPECT_EQ(line->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(line->text().contains("“设置”菜单")) << "page " << page;
+    EXPECT_TRUE(line->text().contains("“单位管理器”")) << "page " << page;
+    // One line that fits the page.
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->width());
+  }
+  ClickCategoryButton(1);
+  EXPECT_FALSE(hint(1) != nullptr && hint(1)->isVisible());
+  ClickCategoryButton(4);
+  EXPECT_EQ(hint(4), nullptr);
+
+  ClickCategoryButton(5);
+  WriteConfig(WithLayout(Section(1, 2) + Section(5, 2)));
+  RebuildCategoryPage(state(), window(), 5);
+  EXPECT_EQ(RowsOnPage(5).size(), 2);
+  EXPECT_FALSE(hint(5)->isVisible());
 }
 
 TEST_F(MainWindowTest, SixtyUnitsGiveFortyNineRows) {

@@ -290,7 +290,7 @@ TEST(MainWindowDesignTest, MenusHoldTheirItemsWithExactCaptions) {
   }
   EXPECT_EQ(captions["&General"],
             (std::vector<std::string>{"&O.系统设置", "&M.单位管理器", "&I.即时计算器",
-                                      "&R.汇率换算", "&X.退出"}));
+                                      "&R.汇率换算", "&F.查找", "&X.退出"}));
   EXPECT_EQ(captions["&Help"], (std::vector<std::string>{"&A.关于"}));
   EXPECT_EQ(captions["右键菜单"], (std::vector<std::string>{"&O.打开主界面", "&X.退出"}));
 }

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <string>
 
 #include "ui/find_panel_design.h"
+#include "ui/main_window_design.h"
 #include "ui/main_window_fixture.h"
 #include "units/category.h"
 
@@ -76,6 +78,33 @@ class FindTest : public MainWindowTest {
     item->trigger();
   }
 };
+
+TEST_F(FindTest, SettingsMenuItemShowsCtrlFAndOpensTheFinder) {
+  // State: the main window.  Action: choose "&F.查找" in the 设置 menu, close the finder, then
+  // press Ctrl+F.  Expected: the item stands just before "&X.退出" with Ctrl+F beside it; both
+  // open the finder with the focus in its box (the item takes no key from the window).
+  QMenu* menu = window()->Menu(QString::fromUtf8(kGeneralMenu));
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> items = menu->actions();
+  auto* find = menu->findChild<QAction*>("查找菜单");
+  ASSERT_NE(find, nullptr);
+  const qsizetype at = items.indexOf(find);
+  ASSERT_GE(at, 0);
+  ASSERT_LT(at + 1, items.size());
+  EXPECT_EQ(items[at + 1]->text(), "&X.退出");
+  EXPECT_EQ(find->text(), "&F.查找");
+  EXPECT_EQ(find->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+  EXPECT_TRUE(find->isShortcutVisibleInContextMenu());
+  EXPECT_FALSE(find->icon().isNull());
+
+  find->trigger();
+  EXPECT_TRUE(Panel()->isVisible());
+  EXPECT_EQ(Focused(), Box());
+  Key(Qt::Key_Escape);
+  ASSERT_FALSE(Panel()->isVisible());
+  Find(QStringLiteral("千克"));
+  EXPECT_EQ(FirstMatch(), QStringLiteral("千克(kg) — 质量"));
+}
 
 TEST_F(FindTest, QueriesListTheirBestMatchFirst) {
   // State: units of length, mass and force.  Action: Ctrl+F and a query.  Expected: the best

@@ -64,7 +64,8 @@ bool WriteAll(const QString& dir) {
                                                          {MenuIcon::kAbout, "about"},
                                                          {MenuIcon::kExit, "exit"},
                                                          {MenuIcon::kOpen, "open"},
-                                                         {MenuIcon::kRates, "rates"}};
+                                                         {MenuIcon::kRates, "rates"},
+                                                         {MenuIcon::kFind, "find"}};
   for (const auto& [icon, name] : menu_icons) {
     png(MakeMenuIcon(icon), QStringLiteral("menu-%1.png").arg(QLatin1String(name)));
   }

@@ -127,6 +127,21 @@ void DrawRates(QPainter& p) {
   p.drawLine(QPointF(5.5, 10.6), QPointF(10.5, 10.6));
 }
 
+// A magnifying glass: a light blue lens in a dark rim and a brown handle to the lower right.
+void DrawFind(QPainter& p) {
+  p.setPen(QPen(QColor(92, 56, 20), 2.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(10, 10), QPointF(14, 14));
+  QRadialGradient lens(QPointF(5.4, 5), 6);
+  lens.setColorAt(0, QColor(240, 248, 255));
+  lens.setColorAt(1, QColor(150, 196, 240));
+  p.setPen(QPen(QColor(36, 56, 96), 1.6));
+  p.setBrush(lens);
+  p.drawEllipse(QPointF(6.5, 6.5), 4.6, 4.6);
+  p.setPen(QPen(QColor(255, 255, 255, 220), 1.0, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(3.6, 3.6, 5.8, 5.8), 100 * 16, 70 * 16);
+}
+
 }  // namespace
 
 QImage MakeMenuIcon(MenuIcon icon) {
@@ -154,6 +169,9 @@ QImage MakeMenuIcon(MenuIcon icon) {
       break;
     case MenuIcon::kRates:
       DrawRates(painter);
+      break;
+    case MenuIcon::kFind:
+      DrawFind(painter);
       break;
   }
   return image;

@@ -4,7 +4,7 @@
 
 namespace velmora::pictures {
 
-enum class MenuIcon { kSettings, kUnitManager, kCalculator, kAbout, kExit, kOpen, kRates };
+enum class MenuIcon { kSettings, kUnitManager, kCalculator, kAbout, kExit, kOpen, kRates, kFind };
 
 // 16 x 16 icons shown beside the main window's menu items.
 QImage MakeMenuIcon(MenuIcon icon);

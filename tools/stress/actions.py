@@ -79,8 +79,8 @@ TABLES = {
     "About": ABOUT,
     "汇率换算": RATES,
 }
-# The General menu: options, unit manager, calculator, currency window, exit.
-GENERAL_MENU_ITEMS = 5
+# The General menu: options, unit manager, calculator, currency window, find, exit.
+GENERAL_MENU_ITEMS = 6
 
 
 def table_for(title):

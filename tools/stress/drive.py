@@ -275,8 +275,9 @@ class Run:
         self.bring_forward(wins, main)
         general = self.rng.random() < 0.8
         bx = main.x + (53 if general else 101)
-        # Options, unit manager, calculator, currency window; exit has its own, rarer action.
-        item = self.rng.choices([0, 1, 2, 3], [3, 3, 3, 2])[0] if general else 0
+        # Options, unit manager, calculator, currency window, find; exit has its own, rarer
+        # action.
+        item = self.rng.choices([0, 1, 2, 3, 4], [3, 3, 3, 2, 2])[0] if general else 0
         self.note(f"menu {'General' if general else 'Help'} item {item}")
         self.choose(bx, main.y + 36, item, actions.GENERAL_MENU_ITEMS if general else 1)
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -39,6 +40,13 @@ void WindowMenus::Build() {
     for (const MenuItemDesign& item : menu_design.items) {
       QAction* action = menu->addAction(FromUtf8(item.caption));
       if (!item.icon.empty()) action->setIcon(QIcon(LoadPicture(FromUtf8(item.icon))));
+      if (!item.shortcut.empty()) {
+        // Bound to the menu alone, so that the key never reaches the item past the window's
+        // own handling of it; the menu still shows it.
+        action->setShortcut(QKeySequence(FromUtf8(item.shortcut)));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+      }
       window_.AddMenuItem(action, item);
     }
     menus_.insert(caption, menu);
