@@ -23,8 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # here. libcurl is not linked but loaded when a request is made, so dpkg-shlibdeps cannot see it;
 # 7.88 has every option the requests use. Every text of the program is Chinese, which needs a CJK
 # font. On a Wayland desktop Qt needs its Wayland platform plug-in to run natively (without it the
-# program runs through Xwayland).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88)")
+# program runs through Xwayland). Qt's own texts (edit boxes' menus, message box buttons) are
+# shown in Chinese under every locale from Qt's translations, which qt6-translations-l10n holds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 (>= 7.88), qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

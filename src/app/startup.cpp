@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 #include <string>
 
@@ -13,9 +12,9 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "toolkit/picture_prefetch.h"
+#include "toolkit/utf8_text.h"
 #include "ui/category_buttons.h"
 #include "ui/category_pages.h"
-#include "toolkit/utf8_text.h"
 #include "ui/main_window.h"
 #include "ui/main_window_design.h"
 #include "ui/secondary_windows.h"
@@ -96,12 +95,11 @@ void OnMainWindowDestroyed(ProgramState& state, Window* window) {
   RemoveTrayIcon(window);
 }
 
-QTranslator* InstallQtTranslations(const QLocale& locale) {
-  if (locale.language() != QLocale::Chinese || QCoreApplication::instance() == nullptr) {
-    return nullptr;
-  }
+QTranslator* InstallQtTranslations() {
+  if (QCoreApplication::instance() == nullptr) return nullptr;
   auto* translator = new QTranslator(QCoreApplication::instance());
-  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+  // Every text of the program is Chinese, so Qt's own are too, whatever the system's locale.
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
       !QCoreApplication::installTranslator(translator)) {
     delete translator;

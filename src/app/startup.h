@@ -4,7 +4,6 @@
 
 #include "toolkit/toolkit.h"
 
-class QLocale;
 class QTranslator;
 
 namespace velmora {
@@ -28,10 +27,11 @@ void OnMainWindowDestroyed(ProgramState& state, Window* window);
 // fontconfig's configuration down.
 std::jthread StartFontWarmUp();
 
-// Qt's own texts (the edit boxes' context menu, the standard buttons of message boxes) follow a
-// Chinese locale when the system has Qt's translations for it installed. Returns the installed
-// translator (owned by the application), or nullptr: other locales keep Qt's English.
-QTranslator* InstallQtTranslations(const QLocale& locale);
+// Qt's own texts (the edit boxes' context menu, the standard buttons of message boxes) in
+// Chinese, like every other text of the program, under every locale, from Qt's translations
+// (qtbase_zh_CN.qm, package qt6-translations-l10n). Returns the installed translator (owned by
+// the application), or nullptr when the file is missing: Qt's texts then stay English.
+QTranslator* InstallQtTranslations();
 
 // Runs the program's start in this process up to the shown main window, without entering the
 // message loop: starts decoding the first frame's pictures, loads MainWindow, whose created handler

@@ -1,7 +1,6 @@
 #include "app/window_main.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <memory>
 #include <thread>
 
@@ -29,7 +28,7 @@ int RunApplication() {
   velmora::SetSettingsPath(velmora::PrepareSettingsFile(options.config));
   // The main window decides when the program ends, also while it is hidden.
   QApplication::setQuitOnLastWindowClosed(false);
-  velmora::InstallQtTranslations(QLocale::system());
+  velmora::InstallQtTranslations();
   const auto state = std::make_unique<velmora::ProgramState>();
   velmora::UseBuiltInLinkAddresses(state->notices);
   velmora::Window* window = velmora::StartProgram(*state);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTranslator>
+#include <clocale>
 #include <memory>
 #include <string>
 
@@ -99,31 +102,50 @@ struct TranslatorGuard {
   }
 };
 
-TEST(QtTranslationsTest, ChineseLocaleTranslatesTheEditBoxMenu) {
-  // State: Qt's translations installed (scripts/setup-deps installs them).
-  // Action: install for a Chinese locale, open an edit box's standard context menu.
-  // Expected: its paste entry reads "粘贴(&P)" (with its shortcut) rather than "&Paste".
-  TranslatorGuard guard{InstallQtTranslations(QLocale(QLocale::Chinese, QLocale::China))};
-  ASSERT_NE(guard.translator, nullptr) << "package qt6-translations-l10n missing?";
-  QLineEdit edit;
-  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-  QStringList captions;
-  for (const QAction* action : menu->actions()) captions << action->text();
-  EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("粘贴(&P)")))
-      << captions.join(u'|').toStdString();
-}
-
-TEST(QtTranslationsTest, OtherLocalesKeepQtsEnglish) {
-  // State: a German and an English locale.  Action: install.  Expected: nothing is installed.
-  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
-    TranslatorGuard guard{InstallQtTranslations(locale)};
-    EXPECT_EQ(guard.translator, nullptr) << locale.name().toStdString();
+// Sets the process locale for one test and puts the old one back: Qt's default locale always,
+// the C library's where the machine has that locale.
+class ProcessLocale {
+ public:
+  explicit ProcessLocale(const char* name) : c_library_(std::setlocale(LC_ALL, nullptr)) {
+    std::setlocale(LC_ALL, name);
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
   }
-  QLineEdit edit;
-  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
-  QStringList captions;
-  for (const QAction* action : menu->actions()) captions << action->text();
-  EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("&Paste")));
+  ~ProcessLocale() {
+    std::setlocale(LC_ALL, c_library_.c_str());
+    QLocale::setDefault(QLocale::system());
+  }
+  ProcessLocale(const ProcessLocale&) = delete;
+  ProcessLocale& operator=(const ProcessLocale&) = delete;
+
+ private:
+  std::string c_library_;
+};
+
+TEST(QtTranslationsTest, QtsOwnTextsAreChineseUnderEveryLocale) {
+  // State: Qt's translations installed (package qt6-translations-l10n); the process locale C,
+  // then en_US, then de_DE.  Action: install the translations, open an edit box's standard context
+  // menu and a message box.  Expected: "粘贴(&P)" instead of "&Paste", no English entry, and the
+  // box's button reads "确定", not "OK".
+  for (const char* name : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    const ProcessLocale locale(name);
+    ASSERT_NE(QLocale().language(), QLocale::Chinese) << name;
+    TranslatorGuard guard{InstallQtTranslations()};
+    ASSERT_NE(guard.translator, nullptr) << "package qt6-translations-l10n missing?";
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList captions;
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) captions << action->text();
+    }
+    const std::string shown = captions.join(u'|').toStdString();
+    EXPECT_TRUE(captions.join(u'|').contains(QStringLiteral("粘贴(&P)"))) << name << ": " << shown;
+    for (const char* english : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Select All"}) {
+      EXPECT_FALSE(captions.join(u'|').contains(QLatin1String(english))) << name << ": " << shown;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("提示"), QStringLiteral("文字"),
+                    QMessageBox::Ok);
+    EXPECT_EQ(box.button(QMessageBox::Ok)->text(), QStringLiteral("确定")) << name;
+  }
 }
 
 }  // namespace
