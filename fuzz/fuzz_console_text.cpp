@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/value_text.h"
+#include "query/value_text.h"
 #include "fuzz_support.h"
 #include "text/utf8.h"
 #include "units/unit_catalogue.h"

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     case Kind::kBatch:
       return velmora::RunBatch(request, terminal, stdin, stdout, stderr);
     case Kind::kConvert:
+    case Kind::kQuery:
     case Kind::kList:
     case Kind::kDefine:
       break;

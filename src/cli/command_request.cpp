@@ -112,6 +112,12 @@ CommandRequest Finish(Reader& reader) {
     return Error(*reader.window_only + " is an option of the window, not of a console command",
                  *reader.window_only + " 是窗口的选项，不能用于命令行换算");
   }
+  // Words without a command are a question, unless the window was asked for.
+  if (!console && !reader.positional.empty() && !reader.window_only) {
+    request.kind = Kind::kQuery;
+    request.units = std::move(reader.positional);
+    return request;
+  }
   if (!console || request.kind == Kind::kList) {
     if (request.terse) {
       return Error("--terse works only with --convert, --define or --batch",
@@ -122,9 +128,8 @@ CommandRequest Finish(Reader& reader) {
     case Kind::kWindow:
       if (!reader.positional.empty()) {
         const std::string word = Quoted(reader.positional.front());
-        return Error("unexpected argument " + word +
-                         "; to convert without a window: velmora --convert 5 km mi",
-                     "多余的参数 " + word + "；不开窗口换算请用：velmora --convert 5 km mi");
+        return Error("unexpected argument " + word + " for a window run",
+                     "窗口运行不接受参数 " + word);
       }
       if (reader.category_given) {
         return Error("--category works only with --convert, --define or --batch",

@@ -19,6 +19,7 @@ struct CommandRequest {
     kList,     // --list [CATEGORY]
     kDefine,   // --define UNIT
     kBatch,    // --batch: one query per line of standard input
+    kQuery,    // words that are no option: a question in the query language ("5 km to mi")
     kError,    // a faulty command line; `error` says why, in English and in Chinese
   };
   Kind kind = Kind::kWindow;
@@ -27,7 +28,7 @@ struct CommandRequest {
   // --config FILE; empty when not given.
   std::filesystem::path config;
   // --convert: the value's text; the unit to convert from, then the units to convert into.
-  // --define: the one unit.
+  // --define: the one unit. A question: its words.
   std::string value;
   std::vector<std::string> units;
   // --list CATEGORY or --category CATEGORY; empty when not given.

@@ -24,48 +24,14 @@ std::string WarningLines(ConsoleSession& session) {
   return lines;
 }
 
-// The answers of one query on one line: "number name" (or the number alone), tab-separated.
-std::string Joined(const std::vector<Answer>& answers, bool terse, std::string_view separator) {
+// The answers of one question: "number name" (or the number alone) for each target.
+std::string Joined(const QueryAnswer& answer, bool terse, std::string_view separator) {
   std::string text;
-  for (const Answer& answer : answers) {
+  for (const QueryTarget& target : answer.targets) {
     if (!text.empty()) text += separator;
-    text += terse ? answer.number : answer.number + " " + answer.name;
+    text += terse ? target.number : target.number + " " + target.name;
   }
   return text;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// The words of a batch line: separated by blanks, a word in single or double quotes may hold
-// blanks ("短吨力(2000 lbf)"). Nothing, with `unclosed` set, when a quote is never closed.
-std::vector<std::string> Words(std::string_view line, bool& unclosed) {
-  std::vector<std::string> words;
-  unclosed = false;
-  std::size_t i = 0;
-  while (true) {
-    while (i < line.size() && IsBlank(line[i])) ++i;
-    if (i >= line.size()) break;
-    std::string word;
-    while (i < line.size() && !IsBlank(line[i])) {
-      const char c = line[i];
-      if (c == '"' || c == '\'') {
-        const std::size_t close = line.find(c, i + 1);
-        if (close == std::string_view::npos) {
-          unclosed = true;
-          return {};
-        }
-        word.append(line.substr(i + 1, close - i - 1));
-        i = close + 1;
-      } else {
-        word += c;
-        ++i;
-      }
-    }
-    words.push_back(std::move(word));
-  }
-  return words;
 }
 
 bool WriteAll(std::FILE* stream, std::string_view text) {
@@ -86,14 +52,17 @@ ConsoleResult RunConsoleCommand(const CommandRequest& request, const Terminal& t
   ConsoleSession& session = std::get<ConsoleSession>(opened);
   std::variant<Output, Message> answer;
   switch (request.kind) {
-    case CommandRequest::Kind::kConvert: {
-      auto converted = session.Convert(request.value, request.units, request.category);
+    case CommandRequest::Kind::kConvert:
+    case CommandRequest::Kind::kQuery: {
+      auto converted = request.kind == CommandRequest::Kind::kConvert
+                           ? session.Convert(request.value, request.units, request.category)
+                           : session.AskWords(request.units, request.category);
       if (auto* message = std::get_if<Message>(&converted)) {
         answer = std::move(*message);
       } else {
-        const auto& answers = std::get<std::vector<Answer>>(converted);
-        answer =
-            Output{answers.empty() ? std::string() : Joined(answers, request.terse, "\n") + "\n"};
+        const QueryAnswer& asked = std::get<QueryAnswer>(converted);
+        answer = Output{asked.targets.empty() ? std::string()
+                                              : Joined(asked, request.terse, "\n") + "\n"};
       }
       break;
     }
@@ -135,20 +104,12 @@ int RunBatch(const CommandRequest& request, const Terminal& terminal, std::FILE*
 
     std::string answer;
     std::string problem;
-    bool unclosed = false;
-    std::vector<std::string> words = Words(line, unclosed);
-    if (unclosed) {
-      problem = terminal.Say("a quote is not closed", "引号没有闭合");
-    } else if (words.size() == 1) {
-      problem = terminal.Say("a query needs a value and a unit", "查询需要一个数值和一个单位");
-    } else if (words.size() > 1) {
-      const std::string value = std::move(words.front());
-      words.erase(words.begin());
-      auto converted = session.Convert(value, words, request.category);
-      if (auto* message = std::get_if<Message>(&converted)) {
+    if (line.find_first_not_of(" \t\v\f") != std::string::npos) {
+      auto asked = session.Ask(line, request.category);
+      if (auto* message = std::get_if<Message>(&asked)) {
         problem = std::move(*message);
       } else {
-        answer = Joined(std::get<std::vector<Answer>>(converted), request.terse, "\t");
+        answer = Joined(std::get<QueryAnswer>(asked), request.terse, "\t");
       }
     }
     std::string notes = WarningLines(session);

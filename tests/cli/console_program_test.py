@@ -473,8 +473,8 @@ class HostileInputTest(ConsoleTestCase):
 
 class WithoutOptionTest(ConsoleTestCase):
     def test_nothing_aborts_without_a_display(self):
-        for args in ([], ["--conver"], ["--list=1"], ["5", "km", "mi"], ["--config", "x.dat"],
-                     ["-platform"]):
+        for args in ([], ["--conver"], ["--list=1"], ["--config", "x.dat"], ["-platform"],
+                     ["--smoke-test", "1"]):
             with self.subTest(args=args):
                 done = self.run_program(*args, config=False)
                 self.assertEqual(done.returncode, 2, done.stderr)
@@ -524,7 +524,7 @@ class BatchTest(ConsoleTestCase):
         self.assertEqual([line.split(":")[1].strip() for line in failures],
                          ["line 3", "line 7", "line 8", "line 10", "line 11"])
         self.assertIn("did you mean 'mg'", failures[0])
-        self.assertIn("unknown unit '2'", failures[1])
+        self.assertIn("'1 2' is not a number", failures[1])
         self.assertIn("side by side", failures[2])
 
     def test_terse_and_a_clean_run(self):
@@ -608,6 +608,31 @@ class LocaleTest(ConsoleTestCase):
         # The C locale writes UTF-8, and numbers never follow the locale.
         done = self.run_program("--convert", "1.5", "km", "m", env={"LC_ALL": "de_DE.UTF-8"})
         self.assertEqual(done.stdout.decode(), "1500 米(m)\n")
+
+
+class QuestionTest(ConsoleTestCase):
+    def test_words_after_the_options_are_a_question(self):
+        cases = [(["5", "km", "to", "mi"], "3.10685596118667 英里(mi)\n"),
+                 (["5km", "to", "mi"], "3.10685596118667 英里(mi)\n"),
+                 (["5 km to mi"], "3.10685596118667 英里(mi)\n"),
+                 (["5", "ft", "in"], "60 英寸(in)\n"),
+                 (["5", "千米", "换算成", "英里"], "3.10685596118667 英里(mi)\n"),
+                 (["1", "短吨力(2000 lbf)", "N"], "8896.443230521 牛(N)\n"),
+                 (["-t", "1", "mi", "to", "ft"], "5280\n")]
+        for args, expected in cases:
+            with self.subTest(args=args):
+                done = self.run_program(*args)
+                self.assertEqual((done.returncode, done.stdout.decode()), (0, expected),
+                                 done.stderr)
+        self.assertIn("did you mean 'mg'", self.failed("1", "Mg", "to", "kg"))
+        self.assertIn("not a question", self.failed("hello"))
+
+    def test_batch_lines_are_questions(self):
+        done = subprocess.run([PROGRAM, "--config", str(self.config), "--batch", "-t"],
+                              input="5 km to mi\n12 in in ft\n５ｋｍ　ｔｏ　ｍ\n".encode(),
+                              capture_output=True, timeout=30)
+        self.assertEqual((done.returncode, done.stdout.decode()),
+                         (0, "3.10685596118667\n1\n5000\n"), done.stderr)
 
 
 class CompletionTest(ConsoleTestCase):

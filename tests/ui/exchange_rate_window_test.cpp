@@ -24,7 +24,7 @@
 #include "text/gb18030.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window.h"
-#include "ui/exchange_rate_store.h"
+#include "net/exchange_rate_store.h"
 #include "ui/exchange_rate_window_design.h"
 #include "ui/main_window_design.h"
 #include "ui/main_window_fixture.h"

@@ -1,4 +1,4 @@
-#include "cli/value_text.h"
+#include "query/value_text.h"
 
 #include <array>
 #include <cmath>

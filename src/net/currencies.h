@@ -19,6 +19,9 @@ struct CurrencyRow {
 // The Chinese name of a currency the bank lists or has listed; the code itself for any other.
 std::string CurrencyName(std::string_view code);
 
+// The code of a currency named by its Chinese name ("美元" gives "USD"); empty for any other text.
+std::string CurrencyCodeNamed(std::string_view name);
+
 // The rows for a set of rates: the euro and every currency of the rates, the most used first
 // (人民币, 美元, 欧元, 港币, 日元, 英镑), then the others by their names in pinyin order, codes
 // without a Chinese name last in code order.

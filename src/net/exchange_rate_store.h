@@ -29,6 +29,7 @@ struct StoredRates {
 // letters, a rate that is not a finite positive number) are left out; nothing when the date is
 // not a date or no currency is left.
 std::optional<StoredRates> LoadStoredRates(const SettingsFile& file);
+std::optional<StoredRates> LoadStoredRates(const SettingsSnapshot& settings);
 std::optional<StoredRates> LoadStoredRates();
 
 // Replaces the section with `rates` in one atomic write; a failed write leaves the old section.

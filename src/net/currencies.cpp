@@ -1,4 +1,4 @@
-#include "ui/currencies.h"
+#include "net/currencies.h"
 
 #include <algorithm>
 #include <iterator>
@@ -46,6 +46,13 @@ std::size_t RankOf(std::string_view code) {
 std::string CurrencyName(std::string_view code) {
   const std::size_t rank = RankOf(code);
   return std::string(rank < kKnownCount ? kKnownCurrencies[rank].name : code);
+}
+
+std::string CurrencyCodeNamed(std::string_view name) {
+  for (const KnownCurrency& currency : kKnownCurrencies) {
+    if (currency.name == name) return std::string(currency.code);
+  }
+  return {};
 }
 
 std::vector<CurrencyRow> CurrencyRows(const ExchangeRates& rates) {

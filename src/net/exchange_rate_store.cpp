@@ -1,4 +1,4 @@
-#include "ui/exchange_rate_store.h"
+#include "net/exchange_rate_store.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,8 +6,11 @@
 #include "text/number_text.h"
 
 namespace velmora {
+namespace {
 
-std::optional<StoredRates> LoadStoredRates(const SettingsFile& file) {
+// Reads from anything with the settings' Read(section, key): the file, or a snapshot of it.
+template <typename Settings>
+std::optional<StoredRates> LoadFrom(const Settings& file) {
   StoredRates stored;
   stored.rates.date = file.Read(kRatesSection, kRatesDateKey);
   if (!IsRatesDate(stored.rates.date)) return std::nullopt;
@@ -30,6 +33,16 @@ std::optional<StoredRates> LoadStoredRates(const SettingsFile& file) {
   }
   if (stored.rates.rates.empty()) return std::nullopt;
   return stored;
+}
+
+}  // namespace
+
+std::optional<StoredRates> LoadStoredRates(const SettingsFile& file) {
+  return LoadFrom(file);
+}
+
+std::optional<StoredRates> LoadStoredRates(const SettingsSnapshot& settings) {
+  return LoadFrom(settings);
 }
 
 std::optional<StoredRates> LoadStoredRates() {
