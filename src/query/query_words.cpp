@@ -206,6 +206,10 @@ QueryResult QueryEngine::AskWords(std::vector<std::string> words, std::string_vi
     return failure;
   };
   std::erase_if(words, [](const std::string& word) { return word.empty(); });
+  // One word holding a whole question ("velmora '5 km to mi'") is read as a line.
+  if (words.size() == 1 && words.front().find_first_of(" \t") != std::string::npos) {
+    return Ask(words.front(), category);
+  }
   words = SplitGluedConnectors(std::move(words));
   DropQuestionMark(words);
   if (words.empty()) return not_a_query({});
