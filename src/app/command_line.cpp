@@ -15,6 +15,8 @@ namespace {
 const QString kConfigOption = QStringLiteral("config");
 const QString kSmokeTestOption = QStringLiteral("smoke-test");
 const QString kWindowSmokeTestOption = QStringLiteral("smoke-test-windows");
+const QString kFindOption = QStringLiteral("find");
+const QString kNewWindowOption = QStringLiteral("new-window");
 
 void DescribeProgram() {
   QCoreApplication::setApplicationName(QStringLiteral("velmora"));
@@ -35,6 +37,13 @@ void AddOptions(QCommandLineParser& parser) {
       QStringLiteral("Keep the settings and unit lists in FILE instead of the usual config.dat. "
                      "A FILE that does not exist is created from the shipped settings."),
       QStringLiteral("FILE")));
+  parser.addOption(QCommandLineOption(
+      kFindOption,
+      QStringLiteral("Open the window with QUERY in its find box and its answer chosen."),
+      QStringLiteral("QUERY")));
+  parser.addOption(QCommandLineOption(
+      kNewWindowOption,
+      QStringLiteral("Always start a window of its own instead of raising the one that runs.")));
   QCommandLineOption smoke_test(kSmokeTestOption, QStringLiteral("Start, show PAGE and quit."),
                                 QStringLiteral("PAGE"), QStringLiteral("0"));
   smoke_test.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -69,6 +78,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (file.isEmpty()) return Fail(QStringLiteral("--config needs a file name"));
     result.config = std::filesystem::path(QFile::encodeName(file).toStdString());
   }
+  if (parser.isSet(kFindOption)) result.find = parser.value(kFindOption);
+  result.new_window = parser.isSet(kNewWindowOption);
   if (parser.isSet(kSmokeTestOption)) {
     bool ok = false;
     result.smoke_test = true;

@@ -19,6 +19,11 @@ struct CommandLine {
   // every window and drags the main window (see ScheduleWindowSmokeTest); SECONDS above 0 waits
   // that long for a real drag. Negative when not given.
   int window_smoke_test = -1;
+  // --find QUERY: the question to show in the find box with its answer chosen; empty when not
+  // given.
+  QString find;
+  // --new-window: start a window of its own even when one runs.
+  bool new_window = false;
   // What is wrong with the command line, for standard error; empty when it is sound. A faulty
   // command line leaves the other fields at their defaults.
   QString fault;

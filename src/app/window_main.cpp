@@ -13,6 +13,7 @@
 #include "net/http_client.h"
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
+#include "ui/find_panel.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ int RunApplication() {
   velmora::Window* window = velmora::StartProgram(*state);
   if (window == nullptr) return 0;
   velmora::QuitWhenDestroyed(window);
+  // --find QUERY: the question waits in the finder with its answer chosen.
+  if (!options.find.isEmpty()) velmora::ShowQueryInFinder(window, options.find);
   if (options.smoke_test) velmora::ScheduleSmokeTest(window, options.smoke_test_page);
   if (options.window_smoke_test >= 0) {
     velmora::ScheduleWindowSmokeTest(window, *state, options.window_smoke_test);

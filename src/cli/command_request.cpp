@@ -233,6 +233,11 @@ CommandRequest ReadCommandRequest(std::span<const std::string> arguments) {
                      "--smoke-test-windows 需要 0 到 600 的秒数");
       }
       reader.window_only = reader.window_only.value_or("--smoke-test-windows");
+    } else if (auto query = OptionValue(arguments, i, "--find", missing)) {
+      if (missing) return Error("--find needs a question", "--find 需要一个查询");
+      reader.window_only = reader.window_only.value_or("--find");
+    } else if (argument == "--new-window") {
+      reader.window_only = reader.window_only.value_or("--new-window");
     } else if (IsToolkitOption(argument, takes_value)) {
       if (takes_value) {
         if (i + 1 >= arguments.size()) {
@@ -253,7 +258,7 @@ CommandRequest ReadCommandRequest(std::span<const std::string> arguments) {
 
 std::string HelpText(const Terminal& terminal) {
   if (terminal.chinese()) {
-    return "用法：velmora [--config 文件]\n"
+    return "用法：velmora [--config 文件] [--find 查询] [--new-window]\n"
            "      velmora --convert 数值 原单位 [目标单位 ...] [-t] [--category 类别]\n"
            "      velmora --batch [-t] [--category 类别] < 查询\n"
            "      velmora --define 单位 [-t] [--category 类别]\n"
@@ -280,6 +285,8 @@ std::string HelpText(const Terminal& terminal) {
            "                            行号写到标准错误。\n"
            "  --define <单位>           显示一个单位等于其类别基准单位的多少，以及所属类别。\n"
            "  -t, --terse               只输出数值。\n"
+           "  --find <查询>             打开窗口，在查找框中显示此查询并选中其答案。\n"
+           "  --new-window              总是打开新的窗口，而不是唤起已在运行的窗口。\n"
            "  --category <类别>         只在此类别中查找单位，用于几个类别共有的符号。\n"
            "  --list [<类别>]           列出各单位，每行一个，以制表符分隔：类别、符号、全名、\n"
            "                            保存的换算系数，第一行为标题。类别可用编号（1 到 32）、\n"
@@ -293,7 +300,7 @@ std::string HelpText(const Terminal& terminal) {
            "命令行换算的错误以一行写到标准错误，退出状态为 2；错误的选项同样以状态 2 结束。\n"
            "窗口需要图形显示（DISPLAY 或 WAYLAND_DISPLAY）。\n";
   }
-  return "Usage: velmora [--config FILE]\n"
+  return "Usage: velmora [--config FILE] [--find QUERY] [--new-window]\n"
          "       velmora --convert VALUE FROM [TO ...] [-t] [--category CATEGORY]\n"
          "       velmora --batch [-t] [--category CATEGORY] < QUERIES\n"
          "       velmora --define UNIT [-t] [--category CATEGORY]\n"
@@ -326,6 +333,10 @@ std::string HelpText(const Terminal& terminal) {
          "  --define <UNIT>           Print what one unit is in its category's base unit, and\n"
          "                            its category.\n"
          "  -t, --terse               Print the numbers alone.\n"
+         "  --find <QUERY>            Open the window with QUERY in its find box and its answer\n"
+         "                            chosen.\n"
+         "  --new-window              Always start a window of its own instead of raising the one\n"
+         "                            that runs.\n"
          "  --category <CATEGORY>     Look for the units in CATEGORY only, for symbols that\n"
          "                            several categories share.\n"
          "  --list [<CATEGORY>]       Print the units, one per line, in tab-separated columns\n"

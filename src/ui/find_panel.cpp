@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "query/query.h"
+#include "settings/settings_file.h"
+#include "text/number_text.h"
 #include "toolkit/utf8_text.h"
 #include "ui/category_pages.h"
+#include "ui/conversion_handlers.h"
 #include "ui/conversion_state.h"
 #include "ui/find_panel_design.h"
 #include "ui/row_commands.h"
@@ -19,8 +23,15 @@ namespace {
 
 constexpr Colour kChosenBackground = 0xC86E3A;  // the menus' highlight
 
+// A question typed into the box ("5 km to mi") is answered above the unit matches, one line per
+// target up to this many.
+constexpr std::size_t kAnswerLines = 3;
+
 struct Finder {
   std::optional<UnitSearchIndex> index;
+  std::optional<QueryEngine> engine;
+  // The answer to the text typed when it is a question; its first lines head the list.
+  std::optional<QueryAnswer> answer;
   std::vector<std::size_t> matches;
   int chosen = 0;
   // Lines made for matches past the designed ones, in list order. They live as long as the
@@ -49,8 +60,27 @@ Control ResultLine(Finder& finder, Window* window, int line) {
   return finder.more_lines[static_cast<std::size_t>(line - kFindResultLines)];
 }
 
+int AnswerCount(const Finder& finder) {
+  return finder.answer ? static_cast<int>(std::min(finder.answer->targets.size(), kAnswerLines))
+                       : 0;
+}
+
 int MatchCount(const Finder& finder) {
-  return static_cast<int>(finder.matches.size());
+  return AnswerCount(finder) + static_cast<int>(finder.matches.size());
+}
+
+// The answer to the text in the box when it is a question that has one; the index and the
+// question's units come from the settings file as it stands when the finder first opens.
+std::optional<QueryAnswer> AnswerOf(Finder& finder, const QString& typed) {
+  const QByteArray text = typed.toUtf8();
+  const std::string_view question(text.constData(), static_cast<std::size_t>(text.size()));
+  if (!QueryEngine::LooksLikeQuery(question)) return std::nullopt;
+  if (!finder.engine)
+    finder.engine.emplace(QueryEngine::FromSettings(SettingsSnapshot(SettingsPath())));
+  QueryResult result = finder.engine->Ask(question);
+  auto* answer = std::get_if<QueryAnswer>(&result);
+  if (answer == nullptr || answer->targets.empty()) return std::nullopt;
+  return std::move(*answer);
 }
 
 void ShowChoice(Finder& finder, Window* window, int previous) {
@@ -72,17 +102,23 @@ void ShowMatches(Finder& finder, Window* window) {
   const QByteArray query = typed.toUtf8();
   finder.matches =
       finder.index->Search(std::string_view(query.constData(), query.size()), finder.index->size());
+  finder.answer = AnswerOf(finder, typed);
   finder.chosen = 0;
   const int count = MatchCount(finder);
+  const int answers = AnswerCount(finder);
   for (int line = 0; line < std::max(count, LinesMade(finder)); ++line) {
     const Control label = ResultLine(finder, window, line);
     const bool used = line < count;
-    if (used) {
+    if (used && line < answers) {
+      SetText(label, FromUtf8(finder.answer->Line(static_cast<std::size_t>(line))));
+    } else if (used) {
       const SearchableUnit& unit =
-          finder.index->unit(finder.matches[static_cast<std::size_t>(line)]);
+          finder.index->unit(finder.matches[static_cast<std::size_t>(line - answers)]);
       QString text = FromUtf8(unit.name);
       if (!unit.caption.empty()) text += QStringLiteral(" — ") + FromUtf8(unit.caption);
       SetText(label, text);
+    }
+    if (used) {
       SetBackgroundColour(label, kLightGrey);
       SetTextColour(label, kBlack);
     }
@@ -90,8 +126,9 @@ void ShowMatches(Finder& finder, Window* window) {
   }
   const bool asked = !typed.trimmed().isEmpty();
   SetVisible(FindControl(window, kFindNoMatch), count == 0 && asked);
+  const std::size_t units = finder.matches.size();
   SetText(FindControl(window, kFindCount),
-          count > 0 ? FromUtf8("找到 " + std::to_string(count) + " 个单位") : QString());
+          units > 0 ? FromUtf8("找到 " + std::to_string(units) + " 个单位") : QString());
   ShowChoice(finder, window, -1);
 }
 
@@ -123,7 +160,39 @@ Control RowOfUnit(const ConversionState& state, Window* window, const Searchable
   return {};
 }
 
+// Opens the answer's category, puts its value into the source row as if typed there and leaves
+// the target row chosen, its text selected.
+void ShowAnswer(ConversionState& state, Window* window, const QueryAnswer& answer,
+                const QueryTarget& target) {
+  CloseFinder(window);
+  if (answer.currency || answer.page == 0) return;
+  LoadCategoryPage(state, window, answer.page);
+  const auto row_named = [&](int row, const std::string& name) {
+    return RowOfUnit(state, window, SearchableUnit{answer.page, row, name, {}});
+  };
+  const Control source = row_named(answer.source_row, answer.source);
+  const Control chosen = row_named(target.row, target.name);
+  if (!source) return;
+  // The page writes every row but the focused one: the source row takes the focus first.
+  FocusForTyping(source);
+  // Positional, as a user types it, with every digit the answer was computed from; then the page
+  // converts it as it converts typing.
+  SetText(source, FromUtf8(NumberToText(answer.value)));
+  const int row_number = UnitRowOf(window, source);
+  if (answer.page == kTemperaturePage) {
+    OnTemperatureEdited(state, window, source, row_number);
+  } else {
+    OnRowEdited(state, window, source, row_number);
+  }
+  FocusForTyping(chosen ? chosen : source);
+}
+
 void JumpTo(ConversionState& state, Finder& finder, Window* window, int line) {
+  if (line >= 0 && line < AnswerCount(finder)) {
+    const QueryAnswer answer = *finder.answer;
+    return ShowAnswer(state, window, answer, answer.targets[static_cast<std::size_t>(line)]);
+  }
+  line -= AnswerCount(finder);
   if (!finder.index || line < 0 || line >= static_cast<int>(finder.matches.size())) return;
   const SearchableUnit unit = finder.index->unit(finder.matches[static_cast<std::size_t>(line)]);
   CloseFinder(window);
@@ -196,6 +265,14 @@ Control MenuRow(const EventArgs& e) {
 }
 
 }  // namespace
+
+void ShowQueryInFinder(Window* window, const QString& query) {
+  const Control box = FindControl(window, kFindBox);
+  SetVisible(FindControl(window, kFindPanel), true);
+  SetText(box, query);
+  SetFocus(box);
+  SetCaretPosition(box, static_cast<int>(query.size()));
+}
 
 void AddFindHandlers(HandlerTable& table, ConversionState& state) {
   auto finder = std::make_shared<Finder>();

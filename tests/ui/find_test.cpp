@@ -181,6 +181,52 @@ TEST_F(FindTest, EnterJumpsToTheChosenUnitWithItsTextSelected) {
   EXPECT_EQ(Row(203)->selectedText(), Row(203)->text());
 }
 
+TEST_F(FindTest, AQuestionIsAnsweredAboveTheUnitMatches) {
+  // State: page 5 on show.  Action: type "5 km to mi"-like questions into the finder.
+  // Expected: the answer with the settings' own factors heads the list; a plain name still lists
+  // units; a question without an answer lists no answer line.
+  struct Case {
+    QString query;
+    QString first;
+  };
+  const Case cases[] = {
+      {QStringLiteral("5 km to m"), QStringLiteral("5 千米(km) = 5000 米(m)")},
+      {QStringLiteral("5km"), QStringLiteral("5 千米(km) = 5000 米(m)")},
+      {QStringLiteral("５ｋｍ 换算成 mm"), QStringLiteral("5 千米(km) = 5000000 毫米(mm)")},
+      {QStringLiteral("2 Mg to kg"), QStringLiteral("2 兆克(Mg) = 2000 千克(kg)")},
+      {QStringLiteral("2 mg to kg"), QStringLiteral("2 毫克(mg) = 2e-06 千克(kg)")},
+      {QStringLiteral("km"), QStringLiteral("千米(km) — 长度")},
+      {QStringLiteral("5 km to kg"), QString()},
+  };
+  ClickCategoryButton(5);
+  for (const Case& c : cases) {
+    Find(c.query);
+    EXPECT_EQ(FirstMatch(), c.first) << c.query.toStdString();
+    Key(Qt::Key_Escape);
+  }
+  // "5 km" alone answers in every other unit, the first lines only, then the unit matches.
+  Find(QStringLiteral("5 km"));
+  EXPECT_EQ(Line(1)->text(), QStringLiteral("5 千米(km) = 5000 米(m)"));
+  EXPECT_EQ(Line(3)->text(), QStringLiteral("5 千米(km) = 50000000000000 埃"));
+  EXPECT_FALSE(Line(4)->isVisible());
+}
+
+TEST_F(FindTest, EnterOnAnAnswerShowsTheConversion) {
+  // State: page 6 on show.  Action: "5 km to mm", Enter.  Expected: the length page, 5 in the
+  // 千米 row, every row converted, and the 毫米 row chosen with its text selected.
+  ClickCategoryButton(6);
+  Find(QStringLiteral("5 km to mm"));
+  ASSERT_EQ(FirstMatch(), QStringLiteral("5 千米(km) = 5000000 毫米(mm)"));
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(Panel()->isVisible());
+  EXPECT_EQ(CurrentCategory(), 1);
+  EXPECT_EQ(Row(3)->text(), "5");
+  EXPECT_EQ(Row(2)->text(), QStringLiteral("5,000"));
+  ASSERT_EQ(Focused(), Row(4));
+  EXPECT_EQ(Row(4)->text(), QStringLiteral("5,000,000"));
+  EXPECT_EQ(Row(4)->selectedText(), Row(4)->text());
+}
+
 TEST_F(FindTest, JumpBuildsAPageNotShownYetAndClickOnAMatchJumpsToo) {
   // Action: search "N", click the first line.  Expected: the force page is built and its row
   // takes the focus.
