@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The installed program: installed into a temporary folder with DESTDIR, started from there.
 
-    installed_program_test.py --build-dir BUILD --expected-version X.Y [unittest options]
+    installed_program_test.py --build-dir BUILD --expected-version X.Y
+        --installed-lib-dir DIR --other-windows DIR [unittest options]
 
 The installed tree is made read-only. Run as root, the program is started as the user nobody, for
 whom read-only really holds (root may write anything).
@@ -21,6 +22,11 @@ from pathlib import Path
 
 BUILD_DIR = None
 VERSION = None
+# The installation's private library folder as the build fixed it, and the window libraries of
+# other builds (tests/install/CMakeLists.txt).
+INSTALLED_LIB_DIR = None
+OTHER_WINDOWS = None
+WINDOW_LIBRARY = "velmora-window.so"
 PREFIX = "/usr"
 SHIPPED = Path("share/velmora/config.dat")
 GENERAL = "[通用设置]"
@@ -100,7 +106,7 @@ class InstalledProgramTest(unittest.TestCase):
             for item in [path, *path.rglob("*")]:
                 os.lchown(item, self.user.pw_uid, self.user.pw_gid)
 
-    def run_program(self, *args, program=None, env=None):
+    def run_program(self, *args, program=None, env=None, installed_lib=None):
         environment = {key: value for key, value in os.environ.items()
                        if key not in ("XDG_CONFIG_HOME", "HOME", "DISPLAY", "WAYLAND_DISPLAY")}
         environment.update(HOME=str(self.home), XDG_CONFIG_HOME=str(self.xdg),
@@ -114,6 +120,8 @@ class InstalledProgramTest(unittest.TestCase):
         if self.user is not None:
             command = ["setpriv", f"--reuid={self.user.pw_uid}", f"--regid={self.user.pw_gid}",
                        "--clear-groups", *command]
+        if installed_lib is not None:
+            command = self.with_installed_lib(installed_lib, command)
         return subprocess.run(command, env=environment, cwd=self.case, capture_output=True,
                               text=True, timeout=120)
 
@@ -238,6 +246,78 @@ class InstalledProgramTest(unittest.TestCase):
         settings, _ = self.smoke(0, "--config", "missing/mine.dat")
         self.assertFalse((self.case / "missing").exists())
 
+    def with_installed_lib(self, library, command):
+        """`command` run where the installation's private library folder fixed at build time holds
+        `library`: a private mount namespace lays a folder with it over the nearest existing
+        folder above, so the machine's own folders stay as they are."""
+        if os.geteuid() != 0 or shutil.which("unshare") is None:
+            self.skipTest("placing the fixed library folder needs root and unshare")
+        fixed = Path(INSTALLED_LIB_DIR)
+        lower = next(folder for folder in fixed.parents if folder.is_dir())
+        if lower == Path("/"):
+            self.skipTest(f"no folder above {fixed} but the root to lay the library over")
+        layer = Path(tempfile.mkdtemp(prefix="layer-", dir=self.case))
+        upper = layer / "upper" / fixed.relative_to(lower)
+        upper.mkdir(parents=True)
+        (layer / "work").mkdir()
+        shutil.copyfile(library, upper / WINDOW_LIBRARY)
+        for path in [layer, *layer.rglob("*")]:
+            path.chmod(0o755 if path.is_dir() else 0o644)
+        probe = subprocess.run(["unshare", "-m", "sh", "-c", "mount --make-rprivate / && mount "
+                                f"-t overlay overlay -o lowerdir={lower},upperdir={layer}/upper,"
+                                f"workdir={layer}/work {lower} && test -f {fixed}/{WINDOW_LIBRARY}"],
+                               capture_output=True, text=True)
+        if probe.returncode != 0:
+            self.skipTest(f"an overlay mount in a private namespace is refused: {probe.stderr}")
+        return ["unshare", "-m", "sh", "-c", 'mount --make-rprivate / && mount -t overlay overlay '
+                f'-o lowerdir={lower},upperdir={layer}/upper,workdir={layer}/work {lower} && '
+                'exec "$@"', "sh", *command]
+
+    def test_program_copied_alone(self):
+        # State: bin/velmora copied alone into a folder of its own with a config.dat beside it
+        # (the portable layout), with nothing beside it, or with the window library of another
+        # build beside it.  Action: start a window.
+        copy = self.folder("tools")
+        program = copy / "velmora"
+        shutil.copy2(self.program, program)
+        program.chmod(0o755)
+        shutil.copyfile(self.shipped(), copy / "config.dat")
+        self.give(copy)
+        library = next(self.installed.rglob(WINDOW_LIBRARY))
+        fixed_place = Path(INSTALLED_LIB_DIR) / WINDOW_LIBRARY
+        cases = [("nothing beside", None, None),
+                 ("another version beside", "older", "is version 0.9"),
+                 ("a library naming no version beside", "unnamed", "names no version")]
+        for name, other, problem in cases:
+            with self.subTest(name):
+                beside = copy / WINDOW_LIBRARY
+                if other is not None:
+                    shutil.copyfile(Path(OTHER_WINDOWS) / other / WINDOW_LIBRARY, beside)
+                    self.give(beside)
+                # Expected, where the installation's library folder is empty: one line that
+                # names every place looked in and what was wrong with what was found; status 1.
+                if fixed_place.exists():
+                    self.skipTest(f"{fixed_place} is present on this machine")
+                done = self.run_program("--smoke-test", "0", program=program)
+                self.assertEqual(done.returncode, 1, done.stdout)
+                self.assertNotIn("another build ran", done.stdout)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(f"cannot load the window of version {VERSION}:", done.stderr)
+                self.assertIn(f"no {WINDOW_LIBRARY} in ", done.stderr)
+                self.assertIn(INSTALLED_LIB_DIR, done.stderr)
+                if problem is not None:
+                    self.assertIn(f"{beside} {problem}", done.stderr)
+                else:
+                    self.assertIn(str(copy), done.stderr)
+
+                # Expected, where the installation's library folder holds the installed library:
+                # the window runs from there and keeps its settings beside the program.
+                settings, pages = self.smoke(0, program=program, installed_lib=library)
+                self.assertEqual(settings, copy / "config.dat")
+                self.assertEqual(pages, [1])
+                if other is not None:
+                    beside.unlink()
+
     def test_help_version_and_bad_options(self):
         # --help and --version answer without any display; faults end with status 2 before any
         # window code is loaded, with or without a display.
@@ -289,7 +369,11 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--expected-version", required=True)
+    parser.add_argument("--installed-lib-dir", required=True)
+    parser.add_argument("--other-windows", required=True)
     known, rest = parser.parse_known_args()
     BUILD_DIR = known.build_dir
     VERSION = known.expected_version
+    INSTALLED_LIB_DIR = known.installed_lib_dir
+    OTHER_WINDOWS = known.other_windows
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
