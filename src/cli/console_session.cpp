@@ -28,22 +28,14 @@ std::string Shown(std::string_view text) {
   return EscapeControls(text);
 }
 
-// The settings file a console run reads: the one asked for, else the window's own, else — when
-// the user has none yet — the installed copy that the window's first run would copy.
+// The settings file a console run reads: the one asked for, else the one every reader uses.
 std::filesystem::path ConsoleSettingsPath(const CommandRequest& request) {
   if (!request.config.empty()) {
     std::error_code error;
     std::filesystem::path file = std::filesystem::absolute(request.config, error);
     return error ? request.config : file;
   }
-  const SettingsEnvironment environment = CurrentSettingsEnvironment();
-  const std::filesystem::path file = ResolveSettingsPath(environment);
-  std::error_code error;
-  if (std::filesystem::exists(file, error) || file == PortableSettingsPath(environment)) {
-    return file;
-  }
-  const std::filesystem::path shipped = ShippedSettingsPath(environment);
-  return std::filesystem::exists(shipped, error) ? shipped : file;
+  return ReadOnlySettingsPath();
 }
 
 // Why `file` cannot be read, or nothing when it can.

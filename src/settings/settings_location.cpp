@@ -197,6 +197,17 @@ std::filesystem::path DefaultSettingsPath() {
   return ResolveSettingsPath(CurrentSettingsEnvironment());
 }
 
+std::filesystem::path ReadOnlySettingsPath() {
+  const SettingsEnvironment environment = CurrentSettingsEnvironment();
+  std::filesystem::path file = ResolveSettingsPath(environment);
+  std::error_code error;
+  if (std::filesystem::exists(file, error) || file == PortableSettingsPath(environment)) {
+    return file;
+  }
+  std::filesystem::path shipped = ShippedSettingsPath(environment);
+  return std::filesystem::exists(shipped, error) ? shipped : file;
+}
+
 std::filesystem::path PrepareSettingsFile(const std::filesystem::path& requested) {
   const SettingsEnvironment environment = CurrentSettingsEnvironment();
   if (!requested.empty()) {

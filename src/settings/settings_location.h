@@ -44,6 +44,11 @@ bool CreateSettingsFromShipped(const std::filesystem::path& file,
 // The settings file of this process when nothing else is asked for, resolved afresh.
 std::filesystem::path DefaultSettingsPath();
 
+// The settings file a reader that never writes uses (the console, the desktop search): the
+// window's own, else — while the user has none yet — the installed copy that the window's first
+// run would copy. Resolved afresh; the file need not exist.
+std::filesystem::path ReadOnlySettingsPath();
+
 // The settings file for one run, chosen once at its start: `requested` (made absolute) when it is
 // not empty, else DefaultSettingsPath(). A chosen file that does not exist yet is created from the
 // shipped copy, the per-user one with its folders; a portable file is used as it is.
