@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 #include "settings/profile_text.h"
@@ -41,6 +43,8 @@ constexpr std::size_t kTempSuffixLength = 6;
 constexpr std::string_view kLockSuffix = ".lock";
 
 std::atomic<long long> sync_delay_ms{0};
+std::atomic<long long> disk_reads{0};
+std::atomic<long long> file_replaces{0};
 
 class FileDescriptor {
  public:
@@ -303,6 +307,7 @@ SettingsWriteResult ReplaceFile(const std::filesystem::path& target, std::string
     ::unlink(temp.c_str());
     return Failure(error);
   }
+  file_replaces.fetch_add(1);
   return Success();
 }
 
@@ -315,7 +320,13 @@ SettingsWriteResult EditFile(const std::filesystem::path& path, bool create, con
   const std::optional<std::filesystem::path> target = WriteTarget(path, error);
   if (!target) return Failure(error);
   struct stat info {};
-  if (!create && ::stat(target->c_str(), &info) != 0 && errno == ENOENT) return Success();
+  if (::stat(target->c_str(), &info) == 0) {
+    // A device, pipe or folder in the file's place (a link to /dev/zero) is never written, and
+    // no lock or temporary file is put beside it.
+    if (!S_ISREG(info.st_mode)) return Failure(S_ISDIR(info.st_mode) ? EISDIR : ENODEV);
+  } else if (!create && errno == ENOENT) {
+    return Success();
+  }
 
   WriterLock lock = WriterLock::Acquire(WithSuffix(*target, kLockSuffix), kLockTimeout);
   if (!lock) return Failure(lock.error());
@@ -371,6 +382,7 @@ std::optional<std::string_view> ReadFileShared(const std::filesystem::path& path
   thread_local std::string buffer;
   const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd) return std::nullopt;
+  disk_reads.fetch_add(1);
   std::size_t length = 0;
   if (ReadAll(fd.get(), buffer, length) != 0) return std::nullopt;
   return std::string_view(buffer.data(), length);
@@ -395,6 +407,92 @@ std::filesystem::path& PathOverride() {
   return path;
 }
 
+// The contents of settings files as last read, by path, with what identified the file then: a
+// read goes to the disk again only when the file there is another one or has changed.
+struct CachedFile {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+  timespec read_at{};  // when the contents were read
+  std::string body;
+  ProfileEncoding encoding = ProfileEncoding::kGb18030;
+};
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+long long Nanoseconds(const timespec& t) {
+  return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
+}
+
+// File times advance in steps of a few milliseconds: a file changed within such a step of being
+// read may change again, at the same size, without its times showing it. Such contents are read
+// again until they were read well after their last change.
+constexpr long long kTimeStepNs = 20'000'000;
+
+bool Settled(const CachedFile& entry) {
+  return Nanoseconds(entry.read_at) - Nanoseconds(entry.modified) > kTimeStepNs &&
+         Nanoseconds(entry.read_at) - Nanoseconds(entry.changed) > kTimeStepNs;
+}
+
+std::mutex& CacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::unordered_map<std::string, CachedFile>& Cache() {
+  static std::unordered_map<std::string, CachedFile> cache;
+  return cache;
+}
+
+// A program uses one or two settings files; tests and tools many in turn.
+constexpr std::size_t kCachedFiles = 8;
+
+// The value of an item of the file at `path`, from memory while the file is unchanged.
+std::string CachedRead(const std::filesystem::path& path, std::string_view section,
+                       std::string_view key, std::string_view default_value) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return std::string(default_value);
+  }
+  const std::lock_guard lock(CacheMutex());
+  auto& cache = Cache();
+  auto found = cache.find(path.string());
+  const bool current = found != cache.end() && Settled(found->second) &&
+                       found->second.device == info.st_dev && found->second.inode == info.st_ino &&
+                       found->second.size == info.st_size &&
+                       SameTime(found->second.modified, info.st_mtim) &&
+                       SameTime(found->second.changed, info.st_ctim);
+  if (!current) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto file = ReadFileShared(path);
+    if (!file) return std::string(default_value);
+    const ProfileBytes bytes = SplitProfile(*file);
+    if (cache.size() >= kCachedFiles) cache.clear();
+    // Identified as the stat before the read saw it: a file replaced in between differs from it
+    // at the next read, which then reads again.
+    CachedFile entry{info.st_dev,
+                     info.st_ino,
+                     info.st_size,
+                     info.st_mtim,
+                     info.st_ctim,
+                     now,
+                     std::string(bytes.body),
+                     bytes.encoding};
+    found = cache.insert_or_assign(path.string(), std::move(entry)).first;
+  }
+  return ReadFromBody(found->second.body, found->second.encoding, section, key, default_value);
+}
+
+void Forget(const std::filesystem::path& path) {
+  const std::lock_guard lock(CacheMutex());
+  Cache().erase(path.string());
+}
+
 bool SameKey(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -408,13 +506,14 @@ void SetSettingsSyncDelayForTesting(std::chrono::milliseconds delay) {
   sync_delay_ms.store(delay.count());
 }
 
+SettingsFileCounts CurrentSettingsFileCounts() {
+  return {disk_reads.load(), file_replaces.load()};
+}
+
 std::string SettingsFile::Read(std::string_view section, std::string_view key,
                                std::string_view default_value) const {
   try {
-    const auto file = ReadFileShared(path_);
-    if (!file) return std::string(default_value);
-    const ProfileBytes bytes = SplitProfile(*file);
-    return ReadFromBody(bytes.body, bytes.encoding, section, key, default_value);
+    return CachedRead(path_, section, key, default_value);
   } catch (const std::exception&) {
     return std::string(default_value);
   }
@@ -445,49 +544,94 @@ std::string SettingsSnapshot::Read(std::string_view section, std::string_view ke
 
 SettingsWriteResult SettingsFile::Write(std::string_view section, std::string_view key,
                                         std::string_view value) const {
-  section = TrimBlanks(section);
-  key = TrimBlanks(key);
-  if (!IsWritableSectionName(section) || !IsWritableKey(key)) return Failure(EINVAL);
-  return Guarded([&] {
-    return EditFile(path_, /*create=*/true, [&](const ProfileBytes& bytes) {
-      return SetProfileValue(bytes.body, bytes.encoding, Encode(section, bytes.encoding),
-                             Encode(key, bytes.encoding), Encode(value, bytes.encoding));
-    });
-  });
+  const SettingsEdit edit = SettingsEdit::Set(section, key, value);
+  return Apply(std::span(&edit, 1));
 }
 
 SettingsWriteResult SettingsFile::DeleteSection(std::string_view section) const {
-  section = TrimBlanks(section);
-  return Guarded([&] {
-    return EditFile(path_, /*create=*/false, [&](const ProfileBytes& bytes) {
-      return RemoveProfileSection(bytes.body, bytes.encoding, Encode(section, bytes.encoding));
-    });
-  });
+  const SettingsEdit edit = SettingsEdit::Delete(section);
+  return Apply(std::span(&edit, 1));
 }
 
 SettingsWriteResult SettingsFile::ReplaceSection(std::string_view section,
                                                  std::span<const SettingsItem> items) const {
-  section = TrimBlanks(section);
-  if (!IsWritableSectionName(section)) return Failure(EINVAL);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string_view key = TrimBlanks(items[i].key);
-    if (!IsWritableKey(key)) return Failure(EINVAL);
-    for (std::size_t j = 0; j < i; ++j) {
-      if (SameKey(key, TrimBlanks(items[j].key))) return Failure(EINVAL);
+  const SettingsEdit edit =
+      SettingsEdit::Replace(section, std::vector<SettingsItem>(items.begin(), items.end()));
+  return Apply(std::span(&edit, 1));
+}
+
+namespace {
+
+// Whether an edit can be written without breaking the file's structure.
+bool Writable(const SettingsEdit& edit) {
+  const std::string_view section = TrimBlanks(edit.section);
+  switch (edit.kind) {
+    case SettingsEdit::Kind::kSet:
+      return IsWritableSectionName(section) && IsWritableKey(TrimBlanks(edit.key));
+    case SettingsEdit::Kind::kDeleteSection:
+      return true;
+    case SettingsEdit::Kind::kReplaceSection:
+      if (!IsWritableSectionName(section)) return false;
+      for (std::size_t i = 0; i < edit.items.size(); ++i) {
+        const std::string_view key = TrimBlanks(edit.items[i].key);
+        if (!IsWritableKey(key)) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+          if (SameKey(key, TrimBlanks(edit.items[j].key))) return false;
+        }
+      }
+      return true;
+  }
+  return false;
+}
+
+// Whether an edit adds to a file, so that a missing file is made for it.
+bool Adds(const SettingsEdit& edit) {
+  return edit.kind == SettingsEdit::Kind::kSet ||
+         (edit.kind == SettingsEdit::Kind::kReplaceSection && !edit.items.empty());
+}
+
+// The body after one edit, or nothing when it stays as it is.
+std::optional<std::string> Edited(std::string_view body, ProfileEncoding encoding,
+                                  const SettingsEdit& edit) {
+  const std::string section = Encode(TrimBlanks(edit.section), encoding);
+  switch (edit.kind) {
+    case SettingsEdit::Kind::kSet:
+      return SetProfileValue(body, encoding, section, Encode(TrimBlanks(edit.key), encoding),
+                             Encode(edit.value, encoding));
+    case SettingsEdit::Kind::kDeleteSection:
+      return RemoveProfileSection(body, encoding, section);
+    case SettingsEdit::Kind::kReplaceSection: {
+      std::vector<std::pair<std::string, std::string>> encoded;
+      encoded.reserve(edit.items.size());
+      for (const SettingsItem& item : edit.items) {
+        encoded.emplace_back(Encode(TrimBlanks(item.key), encoding), Encode(item.value, encoding));
+      }
+      return ReplaceProfileSection(body, encoding, section, encoded);
     }
   }
-  return Guarded([&] {
-    return EditFile(path_, /*create=*/!items.empty(), [&](const ProfileBytes& bytes) {
-      std::vector<std::pair<std::string, std::string>> encoded;
-      encoded.reserve(items.size());
-      for (const SettingsItem& item : items) {
-        encoded.emplace_back(Encode(TrimBlanks(item.key), bytes.encoding),
-                             Encode(item.value, bytes.encoding));
+  return std::nullopt;
+}
+
+}  // namespace
+
+SettingsWriteResult SettingsFile::Apply(std::span<const SettingsEdit> edits) const {
+  if (!std::all_of(edits.begin(), edits.end(), Writable)) return Failure(EINVAL);
+  const bool create = std::any_of(edits.begin(), edits.end(), Adds);
+  SettingsWriteResult result = Guarded([&] {
+    return EditFile(path_, create, [&](const ProfileBytes& bytes) -> std::optional<std::string> {
+      std::optional<std::string> body;
+      for (const SettingsEdit& edit : edits) {
+        const std::string_view current = body ? std::string_view(*body) : bytes.body;
+        if (std::optional<std::string> next = Edited(current, bytes.encoding, edit)) {
+          body = std::move(next);
+        }
       }
-      return ReplaceProfileSection(bytes.body, bytes.encoding, Encode(section, bytes.encoding),
-                                   encoded);
+      return body;
     });
   });
+  // What is on disk now, also what others wrote meanwhile, is what the next read takes in.
+  Forget(path_);
+  return result;
 }
 
 std::filesystem::path SettingsPath() {
@@ -519,6 +663,10 @@ SettingsWriteResult DeleteSection(std::string_view section) {
 
 SettingsWriteResult ReplaceSection(std::string_view section, std::span<const SettingsItem> items) {
   return SettingsFile(SettingsPath()).ReplaceSection(section, items);
+}
+
+SettingsWriteResult ApplySettings(std::span<const SettingsEdit> edits) {
+  return SettingsFile(SettingsPath()).Apply(edits);
 }
 
 }  // namespace velmora

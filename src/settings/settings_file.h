@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -24,14 +25,35 @@ struct SettingsItem {
   std::string value;
 };
 
-// The program's profile file. Every call goes to the file at once; nothing is cached and no
-// handle stays open. Texts are UTF-8 here and GB18030 on disk; a file that starts with a UTF-8
-// byte-order mark, or that another editor saved as UTF-8 without one (see
-// DetectProfileEncoding), is read and written as UTF-8. Sections and keys match without regard
-// to ASCII case. A missing, unreadable or damaged (oversized) file reads as defaults. A change
-// replaces the file atomically while holding a lock that all writers share, so concurrent writers
-// from several processes lose nothing and a writer killed midway leaves the old contents; a
-// failed change leaves the old contents and says why.
+// One change of an action that saves several at once (SettingsFile::Apply).
+struct SettingsEdit {
+  enum class Kind { kSet, kReplaceSection, kDeleteSection };
+  Kind kind = Kind::kSet;
+  std::string section;
+  std::string key;                  // kSet
+  std::string value;                // kSet
+  std::vector<SettingsItem> items;  // kReplaceSection
+
+  static SettingsEdit Set(std::string_view section, std::string_view key, std::string_view value) {
+    return {Kind::kSet, std::string(section), std::string(key), std::string(value), {}};
+  }
+  static SettingsEdit Replace(std::string_view section, std::vector<SettingsItem> items) {
+    return {Kind::kReplaceSection, std::string(section), {}, {}, std::move(items)};
+  }
+  static SettingsEdit Delete(std::string_view section) {
+    return {Kind::kDeleteSection, std::string(section), {}, {}, {}};
+  }
+};
+
+// The program's profile file. Reads come from the file's contents held in memory, read again only
+// when the file on disk is another one or has changed since (its identity, size and times); no
+// handle stays open. Every change goes to the file at once. Texts are UTF-8 here and GB18030 on
+// disk; a file that starts with a UTF-8 byte-order mark, or that another editor saved as UTF-8
+// without one (see DetectProfileEncoding), is read and written as UTF-8. Sections and keys match
+// without regard to ASCII case. A missing, unreadable or damaged (oversized) file reads as
+// defaults. A change replaces the file atomically while holding a lock that all writers share, so
+// concurrent writers from several processes lose nothing and a writer killed midway leaves the old
+// contents; a failed change leaves the old contents and says why.
 class SettingsFile {
  public:
   explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
@@ -57,6 +79,13 @@ class SettingsFile {
   // changing nothing, when a name would break the file's structure or a key occurs twice.
   SettingsWriteResult ReplaceSection(std::string_view section,
                                      std::span<const SettingsItem> items) const;
+  // Makes all `edits`, in their order, in one read-modify-write under the writers' lock with one
+  // atomic replace: what one action of the user saves, saved once. Every line they do not touch
+  // stays byte for byte, also what another program wrote meanwhile. Fails, changing nothing,
+  // when any edit would break the file's structure, or when the file cannot be written: a
+  // folder without write permission, a read-only or full disk, a target that is no regular file
+  // (a link to a device), a lock held too long by another writer.
+  SettingsWriteResult Apply(std::span<const SettingsEdit> edits) const;
 
  private:
   std::filesystem::path path_;
@@ -94,5 +123,6 @@ SettingsWriteResult WriteSetting(std::string_view section, std::string_view key,
                                  std::string_view value);
 SettingsWriteResult DeleteSection(std::string_view section);
 SettingsWriteResult ReplaceSection(std::string_view section, std::span<const SettingsItem> items);
+SettingsWriteResult ApplySettings(std::span<const SettingsEdit> edits);
 
 }  // namespace velmora

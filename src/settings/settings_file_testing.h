@@ -8,4 +8,12 @@ namespace velmora {
 // hard disk or a USB stick. For tests; zero (the default) adds nothing.
 void SetSettingsSyncDelayForTesting(std::chrono::milliseconds delay);
 
+// How often this process has read a settings file from disk and replaced one, since it started:
+// what one action costs, counted rather than timed.
+struct SettingsFileCounts {
+  long long reads = 0;
+  long long replaces = 0;
+};
+SettingsFileCounts CurrentSettingsFileCounts();
+
 }  // namespace velmora

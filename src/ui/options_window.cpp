@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -102,21 +103,32 @@ void ShowSetting(Window* window, const Settings& settings, const GeneralSetting&
   }
 }
 
-// Takes a check box or choice into memory (a choice comes back when the skin reads it) and
-// writes it.
-void StoreSetting(Window* window, Settings& settings, const GeneralSetting& setting) {
+// Takes a check box into memory (a choice comes back into memory when the skin reads it after
+// the save) and adds what the dialog stores of it to `edits`.
+void CollectSetting(Window* window, Settings& settings, const GeneralSetting& setting,
+                    std::vector<SettingsEdit>& edits) {
   if (setting.field_kind == SettingField::CheckBox) {
     const bool on = Checked(FindControl(window, setting.field));
     SetSettingValue(settings, setting, on ? 1 : 0);
-    WriteSetting(setting.section, setting.key, on ? "1" : "0");
+    edits.push_back(SettingsEdit::Set(setting.section, setting.key, on ? "1" : "0"));
   } else if (setting.field_kind == SettingField::Choice) {
     for (int value = setting.lowest; value <= setting.highest; ++value) {
       if (Checked(FindControl(window, ChoiceName(setting, value)))) {
-        WriteSetting(setting.section, setting.key, std::to_string(value));
+        edits.push_back(SettingsEdit::Set(setting.section, setting.key, std::to_string(value)));
         break;
       }
     }
   }
+}
+
+// Says that the settings could not be saved, naming the file and why, and that nothing the user
+// entered is lost.
+void ReportFailedSave(const SettingsWriteResult& result) {
+  ShowMessageBox(
+      QStringLiteral("无法保存设置到文件“%1”：%2。\n设置未保存，对话框中的内容仍在，"
+                     "可以处理后再点“应用”。")
+          .arg(QString::fromStdString(SettingsPath().string()), FromUtf8(result.message)),
+      QStringLiteral("系统设置"));
 }
 
 }  // namespace
@@ -164,29 +176,37 @@ bool ApplyOptions(ConversionState& state, Window* window, Window* main_window) {
     RefuseField(window, *refused);
     return false;
   }
-  Settings& settings = state.settings;
+  // The new values are made on a copy and saved in one write; only a save that succeeded
+  // reaches memory and the windows' style.
+  Settings settings = state.settings;
   // Out-of-range numbers are held at the ends of the int range; what is written stays as typed.
   for (const GeneralSetting& setting : kGeneralSettings) {
     if (setting.field_kind == SettingField::NumberBox) {
       SetSettingValue(settings, setting, SettingToInt(TextOf(window, setting.field)));
     }
   }
-  for (const GeneralSetting& setting : kGeneralSettings) StoreSetting(window, settings, setting);
-  ApplyInterfaceStyle(settings, main_window);
-  // The dialog shows the style it has just applied, as every window opened from now on does.
-  ApplyInterfaceStyle(settings, window);
-
+  std::vector<SettingsEdit> edits;
+  for (const GeneralSetting& setting : kGeneralSettings) {
+    CollectSetting(window, settings, setting, edits);
+  }
   for (int n = 1; n <= kCategoryCount; ++n) {
     const std::string name = CategoryButtonName(n);
-    WriteSetting(kButtonNamesSection, name, TextOf(window, name));
+    edits.push_back(SettingsEdit::Set(kButtonNamesSection, name, TextOf(window, name)));
   }
-
   for (const GeneralSetting& setting : kGeneralSettings) {
     if (setting.field_kind == SettingField::NumberBox) {
-      WriteSetting(setting.section, setting.key, TextOf(window, setting.field));
+      edits.push_back(
+          SettingsEdit::Set(setting.section, setting.key, TextOf(window, setting.field)));
     }
   }
-
+  if (const SettingsWriteResult saved = ApplySettings(edits); !saved) {
+    ReportFailedSave(saved);
+    return false;
+  }
+  state.settings = settings;
+  ApplyInterfaceStyle(state.settings, main_window);
+  // The dialog shows the style it has just applied, as every window opened from now on does.
+  ApplyInterfaceStyle(state.settings, window);
   if (main_window != nullptr) RefreshCurrentPage(state, main_window);
   return true;
 }
