@@ -147,6 +147,12 @@ bool PortableSettingsUsable(const std::filesystem::path& file) {
          ::access(target.parent_path().c_str(), W_OK | X_OK) == 0;
 }
 
+bool PortableSettingsReadable(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::canonical(file, error);
+  return !error && IsRegularFile(target) && ::access(target.c_str(), R_OK) == 0;
+}
+
 std::filesystem::path PerUserSettingsPath(const SettingsEnvironment& environment) {
   std::filesystem::path base(environment.xdg_config_home);
   if (!base.is_absolute()) {
@@ -161,6 +167,13 @@ std::filesystem::path ResolveSettingsPath(const SettingsEnvironment& environment
   std::filesystem::path portable = PortableSettingsPath(environment);
   if (PortableSettingsUsable(portable)) return portable;
   std::filesystem::path per_user = PerUserSettingsPath(environment);
+  // A portable copy that can be read but not written (modes 444 or 555, a read-only mount): the
+  // user's own file still wins where there is one; else the copy is read as it is, and a change
+  // that cannot be saved says why. Starting from an empty per-user file instead would show
+  // every page blank where no shipped copy lies beside the program.
+  if (PortableSettingsReadable(portable) && (per_user.empty() || !Exists(per_user))) {
+    return portable;
+  }
   return per_user.empty() ? portable : per_user;
 }
 

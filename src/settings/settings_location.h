@@ -21,13 +21,16 @@ SettingsEnvironment CurrentSettingsEnvironment();
 // may write: a portable copy, or the program run from its build folder.
 std::filesystem::path PortableSettingsPath(const SettingsEnvironment& environment);
 bool PortableSettingsUsable(const std::filesystem::path& file);
+// Whether the portable file is at least a plain file that this process may read.
+bool PortableSettingsReadable(const std::filesystem::path& file);
 
 // $XDG_CONFIG_HOME/velmora/config.dat, or ~/.config/velmora/config.dat when the variable is unset,
 // empty or not an absolute path. Empty when there is no home folder either.
 std::filesystem::path PerUserSettingsPath(const SettingsEnvironment& environment);
 
-// The settings file for this environment: the portable one when usable, else the per-user one
-// (which need not exist yet), else the portable path, whose writes then fail.
+// The settings file for this environment: the portable one when usable; else the per-user one
+// when it exists; else a portable one that can only be read (whose saves then fail and say so);
+// else the per-user one (which need not exist yet); else the portable path.
 std::filesystem::path ResolveSettingsPath(const SettingsEnvironment& environment);
 
 // The settings that ship with the program: share/velmora/config.dat of the installation that the

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -73,6 +74,34 @@ TEST_F(SettingsLocationTest, PortableFileOnlyWhenItIsAWritablePlainFile) {
   // State: a dangling link.  Expected: the per-user file.
   std::filesystem::remove(dir_ / "elsewhere.dat");
   EXPECT_EQ(ResolveSettingsPath(environment), per_user);
+}
+
+TEST_F(SettingsLocationTest, AReadOnlyPortableFileIsReadUnlessTheUserHasOne) {
+  // State: a portable file this process may read but not write (a read-only mount as root, where
+  // permissions do not stop it; mode 444 otherwise).
+  const auto environment = Environment();
+  const auto per_user = dir_ / "xdg/velmora/config.dat";
+  const auto portable = dir_ / "bin/config.dat";
+  WriteBytes(portable, "[s]\nk=portable\n");
+  bool mounted = false;
+  if (::geteuid() == 0) {
+    const std::string bin = (dir_ / "bin").string();
+    mounted = std::system(("mount --bind " + bin + " " + bin + " 2>/dev/null").c_str()) == 0 &&
+              std::system(("mount -o remount,ro,bind " + bin + " 2>/dev/null").c_str()) == 0;
+    if (!mounted) {
+      std::system(("umount " + bin + " 2>/dev/null").c_str());
+      GTEST_SKIP() << "a read-only bind mount is refused here, and root writes any mode 444 file";
+    }
+  } else {
+    std::filesystem::permissions(portable, std::filesystem::perms::owner_read);
+  }
+  // Expected: without a per-user file, the portable one is read as it is; with one, that wins.
+  EXPECT_EQ(ResolveSettingsPath(environment), portable);
+  EXPECT_FALSE(std::filesystem::exists(per_user));
+  std::filesystem::create_directories(per_user.parent_path());
+  WriteBytes(per_user, "[s]\nk=own\n");
+  EXPECT_EQ(ResolveSettingsPath(environment), per_user);
+  if (mounted) std::system(("umount " + (dir_ / "bin").string()).c_str());
 }
 
 TEST_F(SettingsLocationTest, ShippedCopyLiesUnderShareBesideBin) {
