@@ -20,6 +20,9 @@ import sys
 from fractions import Fraction
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from general_settings import general_settings  # noqa: E402
+
 ROOT = Path(__file__).resolve().parent.parent
 UNITS_DIR = ROOT / "resources" / "units"
 CONFIG_PATH = ROOT / "resources" / "config.dat"
@@ -30,9 +33,11 @@ MAX_UNITS = 49
 CATEGORY_COUNT = 32
 FIXED_CATEGORY_COUNT = 20
 
+# The shipped values of general settings, where they differ from the program's defaults; every
+# other setting of the program's table (src/settings/settings.h) follows with its default.
 # Two columns of 15 rows, 24 px apart: the widest label (240 px, dynamic viscosity) still ends
 # inside the 760 px page in the second column, and the last row of a column ends at 372 of 384 px.
-GENERAL_SETTINGS = [
+SHIPPED_GENERAL_VALUES = [
     ("界面风格", "1"),
     ("记住最后类别", "1"),
     ("最后的类别", "0"),
@@ -228,9 +233,22 @@ def read_categories():
     return categories
 
 
+def general_items():
+    """Every general setting the program declares, the shipped values first in their order."""
+    declared = general_settings()
+    keys = {key for _, key, _, _, _ in declared}
+    unknown = [key for key, _ in SHIPPED_GENERAL_VALUES if key not in keys]
+    if unknown:
+        raise TableError(f"settings the program does not declare: {unknown}")
+    items = list(SHIPPED_GENERAL_VALUES)
+    shipped = {key for key, _ in items}
+    items += [(key, default) for _, key, default, _, _ in declared if key not in shipped]
+    return items
+
+
 def config_text(categories):
     lines = ["[通用设置]"]
-    lines += [f"{key}={value}" for key, value in GENERAL_SETTINGS]
+    lines += [f"{key}={value}" for key, value in general_items()]
     lines += ["", "[按钮的命名]"]
     lines += [f"unit{n}={caption}" for n, caption in enumerate(CAPTIONS, 1)]
     for page in range(1, CATEGORY_COUNT + 1):

@@ -6,11 +6,16 @@ and so remove a section), each item a row number with a name and a factor."""
 
 import re
 import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "scripts"))
+from general_settings import general_settings  # noqa: E402
 
 GENERAL = "通用设置"
 CAPTIONS = "按钮的命名"
-GENERAL_KEYS = ["界面风格", "记住最后类别", "最后的类别", "小数保留位数", "是否千位分隔", "跨度",
-                "上下间隔", "每列个数"]
+# Every general setting the program declares: the shipped file holds them all, and a run that
+# saves the options writes them all again.
+GENERAL_KEYS = [key for section, key, _, _, _ in general_settings() if section == GENERAL]
 
 
 def parse(path):
