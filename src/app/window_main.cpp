@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/notices.h"
 #include "app/program_state.h"
+#include "app/running_window.h"
 #include "app/smoke_test.h"
 #include "app/startup.h"
 #include "app/window_smoke_test.h"
@@ -14,6 +15,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_location.h"
 #include "ui/find_panel.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ int RunApplication() {
   }
   // The settings file is chosen once, so that the whole run reads and writes the same file.
   velmora::SetSettingsPath(velmora::PrepareSettingsFile(options.config));
+  // The hand-over self-check (VELMORA_HANDOVER_SELF_CHECK set, for scripts and tests): the window
+  // starts in the notification area, as its minimise button puts it there, and reports on
+  // standard output when it stands and every start handed to it (see RunningWindow).
+  const bool handover_self_check = qEnvironmentVariableIsSet("VELMORA_HANDOVER_SELF_CHECK");
+  // A window already running on the same settings file takes this start over.
+  velmora::RunningWindow running(handover_self_check);
+  if (running.HandOver(velmora::SettingsPath(), options.find, options.new_window)) return 0;
   // The main window decides when the program ends, also while it is hidden.
   QApplication::setQuitOnLastWindowClosed(false);
   velmora::InstallQtTranslations();
@@ -37,6 +46,8 @@ int RunApplication() {
   velmora::QuitWhenDestroyed(window);
   // --find QUERY: the question waits in the finder with its answer chosen.
   if (!options.find.isEmpty()) velmora::ShowQueryInFinder(window, options.find);
+  if (handover_self_check) velmora::MinimiseToTray(window);
+  running.Attach(window);
   if (options.smoke_test) velmora::ScheduleSmokeTest(window, options.smoke_test_page);
   if (options.window_smoke_test >= 0) {
     velmora::ScheduleWindowSmokeTest(window, *state, options.window_smoke_test);
