@@ -253,6 +253,11 @@ QPoint ScreenPosition(Control control);
 // Placement: minimised to the task bar, or back to the normal (restored) state and shown.
 void MinimiseWindow(Window* window);
 void RestoreWindow(Window* window);
+// Hides the shown windows `owner` owns (its open modeless windows, which it takes along to the
+// notification area), and shows again exactly those, over the owner and without taking the
+// keyboard from it.
+void HideOwnedWindows(Window* owner);
+void ShowOwnedWindows(Window* owner);
 
 // Shows the window's menu with this caption at a screen position; the chosen item raises its
 // chosen event. Returns false when the window has no such menu.

@@ -13,6 +13,19 @@ namespace {
 // Set while the window may still carry the minimised initial state that Qt hands the window
 // manager when it minimises a window.
 constexpr char kMinimisedHint[] = "velmora_minimised_hint";
+// Set on an owned window that HideOwnedWindows hid, until ShowOwnedWindows shows it again.
+constexpr char kHiddenWithOwner[] = "velmora_hidden_with_owner";
+
+QList<Window*> OwnedWindows(Window* owner) {
+  QList<Window*> owned;
+  if (owner == nullptr) return owned;
+  // Window has no meta-object of its own, so findChildren<Window*> would match every widget.
+  for (QObject* child : owner->children()) {
+    auto* window = dynamic_cast<Window*>(child);
+    if (window != nullptr && !window->destroying()) owned.append(window);
+  }
+  return owned;
+}
 
 }  // namespace
 
@@ -61,6 +74,29 @@ void RestoreWindow(Window* window) {
   window->show();
   window->raise();
   window->activateWindow();
+}
+
+void HideOwnedWindows(Window* owner) {
+  for (Window* window : OwnedWindows(owner)) {
+    if (!window->isVisible()) continue;
+    window->setProperty(kHiddenWithOwner, true);
+    window->hide();
+  }
+}
+
+void ShowOwnedWindows(Window* owner) {
+  for (Window* window : OwnedWindows(owner)) {
+    if (!window->property(kHiddenWithOwner).toBool()) continue;
+    window->setProperty(kHiddenWithOwner, false);
+    const bool without_activating = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->show();
+    window->raise();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, without_activating);
+  }
+  // Platforms that activate every window shown (offscreen, some window managers) would leave
+  // the keyboard with the last of them.
+  if (owner != nullptr && owner->isVisible()) owner->activateWindow();
 }
 
 }  // namespace velmora

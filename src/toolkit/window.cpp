@@ -33,8 +33,11 @@
 
 namespace velmora {
 
+// A window that belongs over another is of the dialog type: X11 window managers keep a window
+// above the one it is transient for, but Qt names that window (WM_TRANSIENT_FOR) only for
+// dialogs and the like, never for plain windows.
 Window::Window(const WindowDesign& design, HandlerTable handlers, Window* owner)
-    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
+    : QWidget(owner, (owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::FramelessWindowHint),
       design_(design),
       handlers_(std::move(handlers)),
       index_(std::make_unique<ControlIndex>()),
@@ -386,6 +389,14 @@ void Window::Destroy() {
 void Window::paintEvent(QPaintEvent* event) {
   if (!background_->paints_outline()) QWidget::paintEvent(event);
   background_->Paint();
+}
+
+void Window::PlaceOver(QWidget* window) {
+  placed_over_ = window;
+  if (window == nullptr) return;
+  const Qt::WindowFlags flags = (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+  overrideWindowFlags(flags);
+  if (QWindow* handle = windowHandle()) handle->setFlags(flags);
 }
 
 void Window::showEvent(QShowEvent* event) {

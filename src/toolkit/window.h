@@ -94,8 +94,9 @@ class Window final : public QWidget {
   void SetBackgroundAlpha(int alpha);
   int background_alpha() const;
 
-  // The window this one belongs over on screen (its transient parent from its first showing).
-  void PlaceOver(QWidget* window) { placed_over_ = window; }
+  // The window this one belongs over on screen (its transient parent from its first showing);
+  // to be called before the window is first shown.
+  void PlaceOver(QWidget* window);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -14,13 +14,16 @@ void MinimiseToTray(Window* window) {
     MinimiseWindow(window);
     return;
   }
+  // The open calculator and rates windows go with it, as they would not be of use alone.
   SetVisible(WindowControl(window), false);
+  HideOwnedWindows(window);
   ShowTrayIcon(window, QString::fromUtf8(kTrayTip));
 }
 
 void RestoreFromTray(Window* window) {
   RemoveTrayIcon(window);
   RestoreWindow(window);
+  ShowOwnedWindows(window);
 }
 
 void OnTrayEvent(Window* window, int kind) {

@@ -22,12 +22,12 @@ void AddMainWindowHandlers(HandlerTable& table, ConversionState& state, DragOffs
 inline constexpr const char* kTrayTip = "Velmora";
 inline constexpr int kNoticeInterval = 3000;
 
-// Hides the window and puts its icon in the notification area; where there is none, minimises
-// it to the task bar. Nothing of the window's state changes.
+// Hides the window with its open modeless windows and puts its icon in the notification area;
+// where there is none, minimises it to the task bar. Nothing of the window's state changes.
 void MinimiseToTray(Window* window);
-// Removes the notification-area icon and shows the window again, restored. A click on the icon
-// and the tray menu's "&O.打开主界面" both come back this way, so the icon never stays beside a
-// shown window.
+// Removes the notification-area icon and shows the window again, restored, with the modeless
+// windows that went to the tray with it. A click on the icon and the tray menu's "&O.打开主界面"
+// both come back this way, so the icon never stays beside a shown window.
 void RestoreFromTray(Window* window);
 // Kind 1 (primary button): RestoreFromTray. Kind 3 (secondary button): opens the tray menu at
 // the pointer.

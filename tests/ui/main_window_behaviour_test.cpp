@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "ui/calculator_window_design.h"
 #include "ui/main_window.h"
 #include "ui/main_window_design.h"
 #include "ui/main_window_fixture.h"
+#include "ui/secondary_windows.h"
 
 namespace velmora {
 namespace {
@@ -78,6 +80,86 @@ TEST_F(TrayTest, OpenFromTheTrayMenuComesBackAsAClickOnTheIconDoes) {
     EXPECT_FALSE(TrayIconShown(window()));
     EXPECT_EQ(RowText(3), "0.005");
   }
+}
+
+TEST_F(TrayTest, OpenModelessWindowsGoToTheTrayAndComeBackWithTheMainWindow) {
+  // State: the calculator (with an expression) and the rates window open over the main window.
+  // Action: minimise to the tray, then restore, once by each way back, twice in a row.
+  // Expected: both modeless windows hide with the main window and show again with it, the
+  // expression kept; the icon goes and the keyboard stays with the main window.
+  StartWithTray();
+  QMenu* menu = window()->Menu(QString::fromUtf8(kGeneralMenu));
+  ASSERT_NE(menu, nullptr);
+  for (const char* item : {"即时计算器菜单", "汇率换算菜单"}) {
+    menu->findChild<QAction*>(item)->trigger();
+  }
+  const QPointer<Window> calculator = FindWindow(kCalculatorWindow);
+  const QPointer<Window> rates = FindWindow(kExchangeRateWindow);
+  ASSERT_NE(calculator, nullptr);
+  ASSERT_NE(rates, nullptr);
+  SetText(FindControl(calculator, kExpressionBox), "2*4");
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"tray menu",
+       [this] {
+         qobject_cast<QAction*>(FindControl(window(), "打开主界面菜单").object())->trigger();
+       }},
+      {"primary click", [this] { ClickTray(QSystemTrayIcon::Trigger); }},
+      {"double click", [this] { ClickTray(QSystemTrayIcon::DoubleClick); }},
+  };
+  for (const auto& [name, restore] : ways) {
+    SCOPED_TRACE(name);
+    Minimise();
+    ASSERT_TRUE(TrayIconShown(window()));
+    EXPECT_FALSE(calculator->isVisible());
+    EXPECT_FALSE(rates->isVisible());
+    restore();
+    ASSERT_FALSE(calculator.isNull());
+    ASSERT_FALSE(rates.isNull());
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(calculator->isVisible());
+    EXPECT_TRUE(rates->isVisible());
+    EXPECT_FALSE(TrayIconShown(window()));
+    EXPECT_EQ(Text(FindControl(calculator, kExpressionBox)), "2*4");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == window(); }));
+  }
+}
+
+TEST_F(TrayTest, OnlyTheModelessWindowsOpenAtTheMinimiseComeBack) {
+  // State: the calculator open, the rates window opened and closed again.  Action: minimise to
+  // the tray and restore; then close the calculator, minimise and restore again.
+  // Expected: the first restore shows the calculator alone; the second shows no modeless window.
+  StartWithTray();
+  QMenu* menu = window()->Menu(QString::fromUtf8(kGeneralMenu));
+  ASSERT_NE(menu, nullptr);
+  menu->findChild<QAction*>("即时计算器菜单")->trigger();
+  menu->findChild<QAction*>("汇率换算菜单")->trigger();
+  DestroyWindow(FindWindow(kExchangeRateWindow));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QPointer<Window> calculator = FindWindow(kCalculatorWindow);
+  ASSERT_NE(calculator, nullptr);
+  const auto shown_modeless = [this] {
+    int shown = 0;
+    for (QObject* child : window()->children()) {
+      auto* owned = dynamic_cast<Window*>(child);
+      shown += owned != nullptr && owned->isVisible() ? 1 : 0;
+    }
+    return shown;
+  };
+
+  Minimise();
+  EXPECT_EQ(shown_modeless(), 0);
+  ClickTray(QSystemTrayIcon::Trigger);
+  EXPECT_EQ(shown_modeless(), 1);
+  EXPECT_TRUE(calculator->isVisible());
+  EXPECT_EQ(FindWindow(kExchangeRateWindow), nullptr);
+
+  DestroyWindow(calculator);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(calculator.isNull());
+  Minimise();
+  ClickTray(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(window()->isVisible());
+  EXPECT_EQ(shown_modeless(), 0);
 }
 
 TEST_F(TrayTest, DoubleClickIsAPrimaryActionToo) {
