@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ void Print(const char* name, const Tally& tally, bool last) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication application(argc, argv);
+  // The report is JSON under every locale: a decimal point, never a comma.
+  std::setlocale(LC_NUMERIC, "C");
   QStringList arguments = application.arguments().mid(1);
   int calls = 1000;
   if (arguments.size() >= 2 && arguments[0] == QLatin1String("--calls")) {
