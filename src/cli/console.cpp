@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "cli/console_session.h"
+#include "cli/message_text.h"
 #include "cli/terminal.h"
 
 namespace velmora {
@@ -47,6 +48,18 @@ struct LineReader {
 }  // namespace
 
 ConsoleResult RunConsoleCommand(const CommandRequest& request, const Terminal& terminal) {
+  if (request.kind == CommandRequest::Kind::kQuery) {
+    std::string words;
+    for (const std::string& word : request.units) words += (words.empty() ? "" : " ") + word;
+    // A word that is no option and starts no question is a mistyped command line.
+    if (!QueryEngine::LooksLikeQuery(words)) {
+      return Failure(Quoted(request.units.front()) +
+                     std::string(terminal.Say(
+                         " is neither an option nor a question such as '5 km to mi' (see "
+                         "'velmora --help')",
+                         " 既不是选项，也不是“5 km to mi”这样的查询（用法见 'velmora --help'）")));
+    }
+  }
   auto opened = ConsoleSession::Open(request, terminal);
   if (const auto* message = std::get_if<Message>(&opened)) return Failure(*message);
   ConsoleSession& session = std::get<ConsoleSession>(opened);

@@ -10,15 +10,15 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 
 #include "settings/profile_text.h"
+#include "settings/settings_cache.h"
+#include "settings/settings_edit.h"
 #include "settings/settings_file_testing.h"
 #include "settings/settings_location.h"
 #include "settings/writer_lock.h"
@@ -27,10 +27,6 @@
 namespace velmora {
 namespace {
 
-// A writer waits this long for its turn before it gives up. Writers only wait for each other
-// while one of them flushes to disk, so only a process stopped in the middle of its write (or a
-// dead network drive) makes it run out.
-constexpr auto kLockTimeout = std::chrono::seconds(30);
 // A settings file holds a few tens of kilobytes; one beyond this is damaged. It reads as
 // defaults and is not rewritten, rather than being loaded whole into memory.
 constexpr std::size_t kMaxFileSize = std::size_t{32} << 20;
@@ -313,9 +309,10 @@ SettingsWriteResult ReplaceFile(const std::filesystem::path& target, std::string
 
 // Applies `change` to the file's contents under the writers' lock. `change` returns nothing
 // when the contents stay as they are; the file is then left untouched. Without `create` a
-// missing file needs no change.
+// missing file needs no change. The wait for the lock ends after `lock_wait`.
 template <typename Change>
-SettingsWriteResult EditFile(const std::filesystem::path& path, bool create, const Change& change) {
+SettingsWriteResult EditFile(const std::filesystem::path& path, std::chrono::milliseconds lock_wait,
+                             bool create, const Change& change) {
   int error = 0;
   const std::optional<std::filesystem::path> target = WriteTarget(path, error);
   if (!target) return Failure(error);
@@ -328,7 +325,7 @@ SettingsWriteResult EditFile(const std::filesystem::path& path, bool create, con
     return Success();
   }
 
-  WriterLock lock = WriterLock::Acquire(WithSuffix(*target, kLockSuffix), kLockTimeout);
+  WriterLock lock = WriterLock::Acquire(WithSuffix(*target, kLockSuffix), lock_wait);
   if (!lock) return Failure(lock.error());
   RemoveStaleTemporaries(*target);
 
@@ -407,97 +404,22 @@ std::filesystem::path& PathOverride() {
   return path;
 }
 
-// The contents of settings files as last read, by path, with what identified the file then: a
-// read goes to the disk again only when the file there is another one or has changed.
-struct CachedFile {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
-  timespec changed{};
-  timespec read_at{};  // when the contents were read
-  std::string body;
-  ProfileEncoding encoding = ProfileEncoding::kGb18030;
-};
-
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-long long Nanoseconds(const timespec& t) {
-  return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec;
-}
-
-// File times advance in steps of a few milliseconds: a file changed within such a step of being
-// read may change again, at the same size, without its times showing it. Such contents are read
-// again until they were read well after their last change.
-constexpr long long kTimeStepNs = 20'000'000;
-
-bool Settled(const CachedFile& entry) {
-  return Nanoseconds(entry.read_at) - Nanoseconds(entry.modified) > kTimeStepNs &&
-         Nanoseconds(entry.read_at) - Nanoseconds(entry.changed) > kTimeStepNs;
-}
-
-std::mutex& CacheMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
-std::unordered_map<std::string, CachedFile>& Cache() {
-  static std::unordered_map<std::string, CachedFile> cache;
-  return cache;
-}
-
-// A program uses one or two settings files; tests and tools many in turn.
-constexpr std::size_t kCachedFiles = 8;
-
 // The value of an item of the file at `path`, from memory while the file is unchanged.
 std::string CachedRead(const std::filesystem::path& path, std::string_view section,
                        std::string_view key, std::string_view default_value) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return std::string(default_value);
-  }
-  const std::lock_guard lock(CacheMutex());
-  auto& cache = Cache();
-  auto found = cache.find(path.string());
-  const bool current = found != cache.end() && Settled(found->second) &&
-                       found->second.device == info.st_dev && found->second.inode == info.st_ino &&
-                       found->second.size == info.st_size &&
-                       SameTime(found->second.modified, info.st_mtim) &&
-                       SameTime(found->second.changed, info.st_ctim);
-  if (!current) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const auto file = ReadFileShared(path);
-    if (!file) return std::string(default_value);
-    const ProfileBytes bytes = SplitProfile(*file);
-    if (cache.size() >= kCachedFiles) cache.clear();
-    // Identified as the stat before the read saw it: a file replaced in between differs from it
-    // at the next read, which then reads again.
-    CachedFile entry{info.st_dev,
-                     info.st_ino,
-                     info.st_size,
-                     info.st_mtim,
-                     info.st_ctim,
-                     now,
-                     std::string(bytes.body),
-                     bytes.encoding};
-    found = cache.insert_or_assign(path.string(), std::move(entry)).first;
-  }
-  return ReadFromBody(found->second.body, found->second.encoding, section, key, default_value);
-}
-
-void Forget(const std::filesystem::path& path) {
-  const std::lock_guard lock(CacheMutex());
-  Cache().erase(path.string());
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return fold(x) == fold(y);
-  });
+  std::string value(default_value);
+  WithCachedBody(
+      path,
+      [](const std::filesystem::path& file) -> std::optional<CachedBody> {
+        const auto bytes = ReadFileShared(file);
+        if (!bytes) return std::nullopt;
+        const ProfileBytes split = SplitProfile(*bytes);
+        return CachedBody{std::string(split.body), split.encoding};
+      },
+      [&](std::string_view body, ProfileEncoding encoding) {
+        value = ReadFromBody(body, encoding, section, key, default_value);
+      });
+  return value;
 }
 
 }  // namespace
@@ -562,34 +484,6 @@ SettingsWriteResult SettingsFile::ReplaceSection(std::string_view section,
 
 namespace {
 
-// Whether an edit can be written without breaking the file's structure.
-bool Writable(const SettingsEdit& edit) {
-  const std::string_view section = TrimBlanks(edit.section);
-  switch (edit.kind) {
-    case SettingsEdit::Kind::kSet:
-      return IsWritableSectionName(section) && IsWritableKey(TrimBlanks(edit.key));
-    case SettingsEdit::Kind::kDeleteSection:
-      return true;
-    case SettingsEdit::Kind::kReplaceSection:
-      if (!IsWritableSectionName(section)) return false;
-      for (std::size_t i = 0; i < edit.items.size(); ++i) {
-        const std::string_view key = TrimBlanks(edit.items[i].key);
-        if (!IsWritableKey(key)) return false;
-        for (std::size_t j = 0; j < i; ++j) {
-          if (SameKey(key, TrimBlanks(edit.items[j].key))) return false;
-        }
-      }
-      return true;
-  }
-  return false;
-}
-
-// Whether an edit adds to a file, so that a missing file is made for it.
-bool Adds(const SettingsEdit& edit) {
-  return edit.kind == SettingsEdit::Kind::kSet ||
-         (edit.kind == SettingsEdit::Kind::kReplaceSection && !edit.items.empty());
-}
-
 // The body after one edit, or nothing when it stays as it is.
 std::optional<std::string> Edited(std::string_view body, ProfileEncoding encoding,
                                   const SettingsEdit& edit) {
@@ -615,22 +509,23 @@ std::optional<std::string> Edited(std::string_view body, ProfileEncoding encodin
 }  // namespace
 
 SettingsWriteResult SettingsFile::Apply(std::span<const SettingsEdit> edits) const {
-  if (!std::all_of(edits.begin(), edits.end(), Writable)) return Failure(EINVAL);
-  const bool create = std::any_of(edits.begin(), edits.end(), Adds);
+  if (!std::all_of(edits.begin(), edits.end(), WritableEdit)) return Failure(EINVAL);
+  const bool create = std::any_of(edits.begin(), edits.end(), EditAdds);
   SettingsWriteResult result = Guarded([&] {
-    return EditFile(path_, create, [&](const ProfileBytes& bytes) -> std::optional<std::string> {
-      std::optional<std::string> body;
-      for (const SettingsEdit& edit : edits) {
-        const std::string_view current = body ? std::string_view(*body) : bytes.body;
-        if (std::optional<std::string> next = Edited(current, bytes.encoding, edit)) {
-          body = std::move(next);
-        }
-      }
-      return body;
-    });
+    return EditFile(
+        path_, lock_wait_, create, [&](const ProfileBytes& bytes) -> std::optional<std::string> {
+          std::optional<std::string> body;
+          for (const SettingsEdit& edit : edits) {
+            const std::string_view current = body ? std::string_view(*body) : bytes.body;
+            if (std::optional<std::string> next = Edited(current, bytes.encoding, edit)) {
+              body = std::move(next);
+            }
+          }
+          return body;
+        });
   });
   // What is on disk now, also what others wrote meanwhile, is what the next read takes in.
-  Forget(path_);
+  ForgetCachedBody(path_);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -56,7 +57,15 @@ struct SettingsEdit {
 // contents; a failed change leaves the old contents and says why.
 class SettingsFile {
  public:
-  explicit SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+  // A writer waits this long for its turn before it gives up. Writers only wait for each other
+  // while one of them flushes to disk, so only a process stopped in the middle of its write (or a
+  // dead network drive) makes it run out.
+  static constexpr std::chrono::milliseconds kLockWait = std::chrono::seconds(30);
+
+  // `lock_wait` bounds a change's wait for the writers' lock: shorter where the user must not
+  // wait (a save as the program ends).
+  explicit SettingsFile(std::filesystem::path path, std::chrono::milliseconds lock_wait = kLockWait)
+      : path_(std::move(path)), lock_wait_(lock_wait) {}
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -89,6 +98,7 @@ class SettingsFile {
 
  private:
   std::filesystem::path path_;
+  std::chrono::milliseconds lock_wait_;
 };
 
 // The settings file as it stood when this object was made, read once: for readers that look up

@@ -52,8 +52,8 @@ Bracket NestedLastBracket(std::string_view name) {
   const std::size_t inner = open + (name[open] == '(' ? 1 : 3);
   const std::size_t end = offset + trimmed.size();
   const std::size_t close = end - (name[end - 1] == ')' ? 1 : 3);
-  if (close <= inner || name.substr(inner, close - inner).find_first_of("()") ==
-                            std::string_view::npos) {
+  if (close <= inner ||
+      name.substr(inner, close - inner).find_first_of("()") == std::string_view::npos) {
     return Bracket{};  // no nesting: the usual rule below decides
   }
   return Bracket{open, inner, close, end};
@@ -134,11 +134,8 @@ std::vector<CatalogueCategory> ReadUnitCatalogue(const SettingsSnapshot& setting
       const std::string value = settings.Read(section, std::to_string(row), {});
       if (value.empty()) break;
       UnitDef unit = ParseUnitDef(value);
-      const std::size_t comma = value.find(',');
-      const std::string factor_text(comma == std::string::npos
-                                        ? std::string_view()
-                                        : Trim(std::string_view(value).substr(comma + 1)));
-      category.units.push_back(CatalogueUnit{row, std::move(unit.name), unit.factor, factor_text});
+      category.units.push_back(
+          CatalogueUnit{row, std::move(unit.name), unit.factor, std::move(unit.factor_text)});
     }
     categories.push_back(std::move(category));
   }

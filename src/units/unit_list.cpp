@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "text/number_text.h"
 #include "text/utf8.h"
 #include "units/category.h"
+#include "units/unit_row.h"
 
 namespace velmora {
 namespace {
@@ -109,11 +111,8 @@ std::optional<int> EditablePageOfSection(std::string_view section) {
 }
 
 ManagedUnit ParseManagedUnit(std::string_view value) {
-  const std::size_t comma = value.find(',');
-  if (comma == std::string_view::npos) return ManagedUnit{std::string(value), 0.0};
-  const std::string_view factor = value.substr(comma + 1);
-  return ManagedUnit{std::string(value.substr(0, comma)),
-                     TextToNumber(factor.substr(0, Utf8Prefix(factor, kManagerFactorCharacters)))};
+  UnitDef unit = ParseUnitDef(value, kManagerFactorCharacters);
+  return ManagedUnit{std::move(unit.name), unit.factor};
 }
 
 std::string FactorText(double factor) {

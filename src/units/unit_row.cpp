@@ -9,8 +9,6 @@
 namespace velmora {
 namespace {
 
-constexpr std::size_t kFactorCharacters = 99;
-
 // Widgets take coordinates up to 2^24 or so; anything past that is off every screen anyway.
 constexpr double kCoordinateLimit = 1 << 24;
 
@@ -20,12 +18,20 @@ int ToPixels(double value) {
 
 }  // namespace
 
-UnitDef ParseUnitDef(std::string_view value) {
+UnitDef ParseUnitDef(std::string_view value, std::size_t factor_characters) {
   const std::size_t comma = value.find(',');
-  if (comma == std::string_view::npos) return UnitDef{std::string(value), 0.0};
+  if (comma == std::string_view::npos) return UnitDef{std::string(value), 0.0, {}};
   const std::string_view factor = value.substr(comma + 1);
+  std::string_view trimmed = factor;
+  while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
+    trimmed.remove_prefix(1);
+  }
+  while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
+    trimmed.remove_suffix(1);
+  }
   return UnitDef{std::string(value.substr(0, comma)),
-                 TextToNumber(factor.substr(0, Utf8Prefix(factor, kFactorCharacters)))};
+                 TextToNumber(factor.substr(0, Utf8Prefix(factor, factor_characters))),
+                 std::string(trimmed)};
 }
 
 RowPlace PlaceOfRow(int k, int column_span, int row_spacing, int rows_per_column) {

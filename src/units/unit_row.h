@@ -10,11 +10,17 @@ namespace velmora {
 struct UnitDef {
   std::string name;
   double factor = 0.0;
+  std::string factor_text;  // the text after the comma, blanks around it trimmed
 };
 
-// Splits at the first comma. The factor is read from at most 99 characters after it; text that
-// is not a number gives 0. A value without a comma is all name, with the factor 0.
-UnitDef ParseUnitDef(std::string_view value);
+// How many characters of a factor's text the category pages read; the unit manager reads fewer
+// (kManagerFactorCharacters), as its grid shows them.
+inline constexpr std::size_t kPageFactorCharacters = 99;
+
+// The one reading of a unit's "name,factor" text: split at the first comma, the factor read
+// from at most `factor_characters` characters after it; text that is not a number gives 0. A
+// value without a comma is all name, with the factor 0.
+UnitDef ParseUnitDef(std::string_view value, std::size_t factor_characters = kPageFactorCharacters);
 
 // Whether a unit's factor converts: a finite number greater than 0. A factor of 0, a negative
 // one, or one missing or not a number in a hand-edited file does not; its row stays empty.

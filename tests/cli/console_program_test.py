@@ -625,7 +625,7 @@ class QuestionTest(ConsoleTestCase):
                 self.assertEqual((done.returncode, done.stdout.decode()), (0, expected),
                                  done.stderr)
         self.assertIn("did you mean 'mg'", self.failed("1", "Mg", "to", "kg"))
-        self.assertIn("not a question", self.failed("hello"))
+        self.assertIn("neither an option nor a question", self.failed("hello"))
 
     def test_batch_lines_are_questions(self):
         done = subprocess.run([PROGRAM, "--config", str(self.config), "--batch", "-t"],

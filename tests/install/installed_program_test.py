@@ -203,13 +203,23 @@ class InstalledProgramTest(unittest.TestCase):
         self.assertEqual(self.smoke(0, program=program)[1], [5])
         self.assertEqual(list(self.xdg.iterdir()), [])
 
-        # State: the same file made read-only.  Expected: the per-user file is used instead and
-        # the portable one stays as it was.
+        # State: the same file made read-only, no file of the user's own.  Expected: it is read
+        # as it is (page 5 remembered), nothing is written to it, no per-user file appears.
         before = (copy / "bin/config.dat").read_bytes()
         (copy / "bin/config.dat").chmod(0o444)
         settings, pages = self.smoke(9, program=program)
-        self.assertEqual(settings, self.xdg / "velmora/config.dat")
-        self.assertEqual(pages, [1, 9])
+        self.assertEqual(settings, copy / "bin/config.dat")
+        self.assertEqual(pages, [5, 9])
+        self.assertEqual((copy / "bin/config.dat").read_bytes(), before)
+        self.assertEqual(list(self.xdg.iterdir()), [])
+
+        # State: the user has a file of their own.  Expected: that one is used.
+        per_user = self.xdg / "velmora/config.dat"
+        per_user.parent.mkdir(parents=True)
+        shutil.copyfile(self.installed / SHIPPED, per_user)
+        self.give(self.xdg)
+        settings, _ = self.smoke(0, program=program)
+        self.assertEqual(settings, per_user)
         self.assertEqual((copy / "bin/config.dat").read_bytes(), before)
 
     def test_start_without_shipped_or_user_folder(self):
