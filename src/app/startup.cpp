@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "app/notices.h"
@@ -23,6 +25,9 @@
 
 namespace velmora {
 namespace {
+
+// How long the save at the end waits for the writers' lock: quitting stays well under 0.2 s.
+constexpr std::chrono::milliseconds kQuitLockWait{150};
 
 // The pictures of the main window's first frame are decoded on a thread of their own while the
 // window is built: its icons, the remembered style's background (no larger than the window) and
@@ -90,7 +95,15 @@ void OnMainWindowDestroyed(ProgramState& state, Window* window) {
   StopNoticeHandOver(window);
   if (state.conversion.settings.RememberLastCategory == 1) {
     const int page = CurrentPage(FindControl(window, kPageControlName));
-    WriteSetting(kGeneralSection, kLastCategoryKey, std::to_string(page));
+    // The user has asked to quit: another writer holding the lock longer than a moment (a stopped
+    // process, a dead network drive) costs the remembered category, not a program that lingers.
+    const SettingsFile file(SettingsPath(), kQuitLockWait);
+    const SettingsWriteResult saved =
+        file.Write(kGeneralSection, kLastCategoryKey, std::to_string(page));
+    if (!saved) {
+      std::fprintf(stderr, "velmora: the category on show was not saved in %s: %s\n",
+                   file.path().c_str(), saved.message.c_str());
+    }
   }
   RemoveTrayIcon(window);
 }

@@ -10,6 +10,7 @@
 
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "settings/writer_lock.h"
 #include "ui/main_window_design.h"
 #include "ui/main_window_fixture.h"
 #include "units/category.h"
@@ -115,6 +116,26 @@ TEST_F(MainWindowTest, RememberingSwitchedOnDuringTheRunSavesThePageAtQuit) {
   ClickCategoryButton(12);
   Quit();
   EXPECT_EQ(ReadSetting(kGeneralSection, kLastCategoryKey), "11");
+}
+
+TEST_F(MainWindowTest, QuitWhileAnotherWriterHoldsTheLockSaysThePageWasNotSaved) {
+  // State: remembering on, page 12 shown, another writer holding the settings file's writers'
+  // lock.  Action: quit.  Expected: the program gives up the save instead of waiting for the
+  // lock, config.dat stays as it was, and standard error names the file and the reason.
+  Start(Config("记住最后类别=1\n最后的类别=3\n"));
+  ClickCategoryButton(12);
+  const std::string before = ConfigBytes();
+  const std::filesystem::path file = SettingsPath();
+  const WriterLock other = WriterLock::Acquire(file.string() + ".lock", std::chrono::seconds(5));
+  ASSERT_TRUE(other);
+  ::testing::internal::CaptureStderr();
+  Quit();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ConfigBytes(), before);
+  EXPECT_NE(said.find("velmora: the category on show was not saved in " + file.string() +
+                      ": 文件正被另一个程序写入，等待超时\n"),
+            std::string::npos)
+      << said;
 }
 
 TEST_F(MainWindowTest, QuitFromTheTrayMenuWhileHiddenSavesThePageAndRemovesTheIcon) {
