@@ -6,12 +6,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
+#include "toolkit/private/device_outline.h"
 #include "toolkit/private/painting.h"
 #include "toolkit/private/pictures.h"
 #include "toolkit/toolkit.h"
@@ -104,9 +104,10 @@ void SetWindowOutline(Window* window, int width, int height, int corner_width, i
     window->PaintOutline(QSizeF(corner_width, corner_height));
     return;
   }
-  QPainterPath outline;
-  outline.addRoundedRect(QRectF(0, 0, width, height), corner_width / 2.0, corner_height / 2.0);
-  window->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+  const QSize size(width, height);
+  const QSizeF corner(corner_width, corner_height);
+  if (SetDeviceOutline(*window, size, corner)) return;
+  window->setMask(OutlineRegion(size, corner));
 }
 
 bool WindowOpacitySupported() {
