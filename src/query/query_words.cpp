@@ -249,7 +249,8 @@ QueryResult QueryEngine::AskWords(std::vector<std::string> words, std::string_vi
     return failure;
   }
 
-  // The units: words that together name a unit stand for it ("fl oz"); a connector counts only
+  // The units: words that together name a unit stand for it ("短吨力(2000 lbf)") where the first
+  // names none by itself; a connector counts only
   // after the first unit and where a unit follows it ("5 ft in" is feet in inches).
   for (std::size_t i = 1; i < words.size();) {
     const bool after_source = !names.empty();
@@ -258,7 +259,11 @@ QueryResult QueryEngine::AskWords(std::vector<std::string> words, std::string_vi
       continue;
     }
     std::size_t taken = 1;
-    for (std::size_t span = std::min<std::size_t>(4, words.size() - i); span > 1; --span) {
+    // Only a word that names no unit by itself starts a name of several words: "1 oz t" is
+    // ounces in tonnes, as each word says, not the troy ounce "oz t" (which takes quotes).
+    const bool names_a_unit = !index_.Exact(words[i]).empty() || !index_.Variant(words[i]).empty();
+    for (std::size_t span = std::min<std::size_t>(4, words.size() - i); span > 1 && !names_a_unit;
+         --span) {
       std::string joined = words[i];
       for (std::size_t k = 1; k < span; ++k) joined += " " + words[i + k];
       if (!index_.Exact(joined).empty()) {
