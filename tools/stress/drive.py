@@ -56,6 +56,11 @@ class Run:
         env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
         env["LSAN_OPTIONS"] = f"suppressions={self.args.suppressions}:print_suppressions=0"
         env["VELMORA_NOTICE_SERVER"] = ""
+        # Without a session bus address, libdbus launches a bus for Qt's tray and menus by
+        # forking from Qt's D-Bus thread; under AddressSanitizer that child can hang on a lock
+        # another thread held at the fork, and the program then never shows its window. A bus
+        # address that is not there makes every connection fail at once instead.
+        env.setdefault("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/velmora-stress-no-bus")
         if self.args.fault == "leak":
             env["LD_PRELOAD"] = self.args.leak_preload
         return env
