@@ -27,7 +27,7 @@ const QString kBusDaemonPath = QStringLiteral("/org/freedesktop/DBus");
 // The connection made to a bus found only by its socket in $XDG_RUNTIME_DIR.
 const QString kRuntimeBusConnection = QStringLiteral("velmora-runtime-bus");
 
-// RequestName's flag and answers (the D-Bus specification's numbers).
+// RequestName's flag and answers, as the bus daemon numbers them.
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 constexpr uint kAlreadyOwner = 4;

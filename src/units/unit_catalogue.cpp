@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "settings/profile_text.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "units/category.h"
@@ -10,16 +11,6 @@
 
 namespace velmora {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // Where the last bracketed part of a name lies: from its opening bracket to just after its
 // closing one. Half- and full-width brackets both count.
@@ -33,7 +24,7 @@ struct Bracket {
 // A name that ends with a bracket holding brackets of its own ("磅每英尺秒(lb/(ft·s))"): the
 // whole of that outer bracket, found by nesting; nothing for any other name.
 Bracket NestedLastBracket(std::string_view name) {
-  const std::string_view trimmed = Trim(name);
+  const std::string_view trimmed = TrimBlanks(name);
   const auto ends_with = [&](std::string_view close) { return trimmed.ends_with(close); };
   if (!ends_with(")") && !ends_with("\xEF\xBC\x89")) return Bracket{};
   int depth = 0;
@@ -86,13 +77,13 @@ std::vector<std::string_view> Symbols(std::string_view name) {
   const Bracket bracket = LastBracket(name);
   if (bracket.open == std::string_view::npos) return symbols;
   const std::string_view inner = name.substr(bracket.inner, bracket.close - bracket.inner);
-  if (!Trim(inner).empty()) symbols.push_back(Trim(inner));
+  if (!TrimBlanks(inner).empty()) symbols.push_back(TrimBlanks(inner));
   std::size_t from = 0;
   while (from <= inner.size()) {
     const std::size_t ascii = inner.find(',', from);
     const std::size_t wide = inner.find("\xEF\xBC\x8C", from);  // ，
     const std::size_t stop = std::min(ascii, wide);
-    const std::string_view part = Trim(
+    const std::string_view part = TrimBlanks(
         inner.substr(from, stop == std::string_view::npos ? inner.size() - from : stop - from));
     if (stop == std::string_view::npos) {
       if (from > 0 && !part.empty()) symbols.push_back(part);
@@ -109,12 +100,12 @@ std::vector<std::string_view> Symbols(std::string_view name) {
 std::string UnitNameSymbol(std::string_view name) {
   const Bracket bracket = LastBracket(name);
   if (bracket.open == std::string_view::npos) return {};
-  return std::string(Trim(name.substr(bracket.inner, bracket.close - bracket.inner)));
+  return std::string(TrimBlanks(name.substr(bracket.inner, bracket.close - bracket.inner)));
 }
 
 std::vector<std::string> UnitNameForms(std::string_view name) {
   std::vector<std::string> forms;
-  forms.emplace_back(Trim(name));
+  forms.emplace_back(TrimBlanks(name));
   forms.push_back(BareUnitName(name));
   for (const std::string_view symbol : Symbols(name)) forms.emplace_back(symbol);
   std::erase_if(forms, [](const std::string& form) { return form.empty(); });
@@ -144,11 +135,11 @@ std::vector<CatalogueCategory> ReadUnitCatalogue(const SettingsSnapshot& setting
 
 std::string BareUnitName(std::string_view name) {
   const Bracket bracket = LastBracket(name);
-  if (bracket.open == std::string_view::npos) return std::string(Trim(name));
-  std::string bare(Trim(name.substr(0, bracket.open)));
-  const std::string_view after = Trim(name.substr(bracket.end));
+  if (bracket.open == std::string_view::npos) return std::string(TrimBlanks(name));
+  std::string bare(TrimBlanks(name.substr(0, bracket.open)));
+  const std::string_view after = TrimBlanks(name.substr(bracket.end));
   if (!after.empty()) bare.append(" ").append(after);
-  return std::string(Trim(bare));
+  return std::string(TrimBlanks(bare));
 }
 
 }  // namespace velmora

@@ -5,18 +5,10 @@
 #include <numeric>
 #include <utility>
 
+#include "settings/profile_text.h"
+
 namespace velmora {
 namespace {
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 std::string FoldLatin(std::string_view text) {
   std::string folded(text);
@@ -156,19 +148,19 @@ std::vector<UnitKey> UnitNameIndex::Keys(const Lookup& lookup, const std::string
 }
 
 std::vector<UnitKey> UnitNameIndex::Exact(std::string_view query) const {
-  query = Trim(query);
+  query = TrimBlanks(query);
   if (query.empty()) return {};
   return Keys(exact_, std::string(query));
 }
 
 std::vector<UnitKey> UnitNameIndex::Variant(std::string_view query) const {
-  query = Trim(query);
+  query = TrimBlanks(query);
   if (query.empty()) return {};
   return Keys(variant_, NormaliseUnitName(query));
 }
 
 std::vector<NearName> UnitNameIndex::CaseBlind(std::string_view query) const {
-  query = Trim(query);
+  query = TrimBlanks(query);
   std::vector<NearName> near;
   if (query.empty()) return near;
   const auto found = folded_.find(FoldLatin(NormaliseUnitName(query)));
@@ -183,7 +175,7 @@ std::vector<NearName> UnitNameIndex::CaseBlind(std::string_view query) const {
 }
 
 std::vector<UnitKey> UnitNameIndex::Close(std::string_view query, std::size_t limit) const {
-  const std::string folded = FoldLatin(Trim(query));
+  const std::string folded = FoldLatin(TrimBlanks(query));
   const std::size_t length = CountCharacters(folded);
   // No stored name is within reach of a query this long: neither a prefix of one nor a few
   // characters away from one.
@@ -253,7 +245,7 @@ namespace {
 // Case, blanks at the ends and the separators of English names do not count: "Kinematic-Viscosity"
 // is "kinematic viscosity".
 std::string CategoryKey(std::string_view text) {
-  std::string key = FoldLatin(Trim(text));
+  std::string key = FoldLatin(TrimBlanks(text));
   for (char& c : key) {
     if (c == '-' || c == '_') c = ' ';
   }
